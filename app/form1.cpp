@@ -1,0 +1,117 @@
+#include "app/form1.h"
+
+#include "app/skiptaskbar.h"
+#include "app/stacking.h"
+#include "app/windowlayout.h"
+#include "app/windowstartposition.h"
+#include "board/qtcolour.h"
+#include "board/qtconvert.h"
+#include "board/squarepicture.h"
+#include "board/svgpicture.h"
+#include "cards/cardcolumn.h"
+#include "tokens/tokendrag.h"
+#include "tokens/tokenflag.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QPushButton>
+
+namespace zarnavia {
+
+Form1::Form1(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QString::fromUtf8(kGameWindow.control));
+    setWindowTitle(QString::fromUtf8(kGameWindow.caption));
+    setAccessibleName(windowTitle());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(toLogicalRect({0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight}).size());
+
+    // Children from the bottom of the stack up; each new child is drawn over the ones before it.
+    for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {
+        switch (control->role) {
+        case ControlRole::PanelUnderSquares:
+        case ControlRole::PanelOverSquares: {
+            const PicturePanel &panel = *panelByControl(control->control);
+            new SvgPicture(panel.control, panel.rect, panel.picture, this);
+            break;
+        }
+        case ControlRole::Square:
+            for (const BoardSquare &square : kSquares)
+                if (square.control == control->control)
+                    new SquarePicture(square, this);
+            break;
+        case ControlRole::Token:
+            for (std::size_t i = 0; i < kTokens.size(); ++i)
+                if (kTokens[i].control == control->control)
+                    m_flags[i] = new TokenFlag(kTokens[i], this);
+            break;
+        case ControlRole::CardButton:
+            break;
+        }
+    }
+    m_drag = new TokenDrag(this, m_flags);
+    m_cards = new CardColumn(this);
+    connect(m_cards, &CardColumn::closeRequested, this, &Form1::closeGame);
+
+    // The window exists from here on, so it can be kept off the task bar before it is first shown.
+    winId();
+    skipTaskbar(windowHandle());
+    connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
+    windowHandle()->installEventFilter(this);
+    placeOnScreen();
+    if (!m_cards->buttons().empty())
+        m_cards->buttons().front()->setFocus();
+}
+
+void Form1::closeGame()
+{
+    close();
+    QCoreApplication::exit(0);
+}
+
+void Form1::placeOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    const auto twips = [](int pixels) { return float(pixels * kTwipsPerPixel); };
+    const StartPosition start = windowStartPosition(twips(area.width()), twips(area.height()),
+                                                    twips(outer.width()), twips(outer.height()));
+    move(area.topLeft() + QPoint(qRound(start.left / kTwipsPerPixel), qRound(start.top / kTwipsPerPixel)));
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window manager adds its frame only once the window is mapped: place the window again, once,
+    // with the real outer size when it is first exposed.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_placedInFrame &&
+        windowHandle()->isExposed()) {
+        m_placedInFrame = true;
+        windowHandle()->removeEventFilter(this);
+        if (!windowHandle()->frameMargins().isNull())
+            placeOnScreen();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::updatePlacements()
+{
+    for (PictureWidget *picture : findChildren<PictureWidget *>(Qt::FindDirectChildrenOnly))
+        picture->updatePlacement();
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), toQColor(kGameWindow.background));
+}
+
+} // namespace zarnavia

@@ -1,0 +1,30 @@
+#include "app/desktopcheck.h"
+#include "app/form1.h"
+
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QTranslator>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (!zarnavia::desktopAvailable(qgetenv("QT_QPA_PLATFORM").toStdString(),
+                                    !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
+                                    !qEnvironmentVariableIsEmpty("DISPLAY"))) {
+        std::fprintf(stderr, "%s\n", zarnavia::kNoDesktopMessage);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zarnavia"));
+    QApplication::setDesktopFileName(QStringLiteral("zarnavia"));
+
+    // The game speaks Russian, so the message boxes' own buttons should too.
+    QTranslator qtRussian;
+    if (qtRussian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtRussian);
+
+    zarnavia::Form1 form;
+    form.show();
+    return QApplication::exec();
+}

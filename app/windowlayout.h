@@ -1,0 +1,18 @@
+#pragma once
+
+#include "board/rgbcolour.h"
+
+namespace zarnavia {
+
+struct WindowLayout
+{
+    const char *control;
+    const char *caption; // UTF-8
+    RgbColour background;
+    double clientWidth;  // twips
+    double clientHeight; // twips
+};
+
+inline constexpr WindowLayout kGameWindow{"Form1", "Зарнавия", layoutColour("&H00ADB6C2&"), 11640, 7680};
+
+} // namespace zarnavia

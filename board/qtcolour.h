@@ -1,0 +1,14 @@
+#pragma once
+
+#include "board/rgbcolour.h"
+
+#include <QtGui/QColor>
+
+namespace zarnavia {
+
+inline QColor toQColor(RgbColour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+} // namespace zarnavia

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "board/deviceplacement.h"
+
+#include <QtCore/QRect>
+#include <QtCore/QString>
+
+#include <string_view>
+
+namespace zarnavia {
+
+inline QString toQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// The rectangle in logical pixels, its edges on the nearest whole pixel.
+inline QRect toLogicalRect(const TwipRect &rect)
+{
+    const DevicePlacement place = placeOnDevice(rect, 1.0);
+    return QRect(place.logicalLeft, place.logicalTop, place.logicalWidth, place.logicalHeight);
+}
+
+} // namespace zarnavia

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "board/rgbcolour.h"
+#include "board/twiprect.h"
+
+#include <array>
+#include <string_view>
+
+namespace zarnavia {
+
+enum class ButtonAction { ShowCard, CloseGame };
+
+struct CardButton
+{
+    std::string_view control;
+    std::string_view caption;
+    TwipRect rect;
+    RgbColour face;
+    double fontPoints; // at 96 dots per inch
+    int fontPixels;    // the same size in device-independent pixels, so the layout ignores the screen's dpi
+    std::string_view toolTip; // empty for none
+    int tabIndex;
+    ButtonAction action;
+    std::string_view accessibleName; // UTF-8
+};
+
+struct ButtonLook
+{
+    const char *family;
+    bool bold;
+    RgbColour border;
+    RgbColour focus;
+    double hoverLighten; // how far the face mixes towards white under the pointer, 0 to 1
+    double pressDarken;  // how far the face mixes towards black while pressed, 0 to 1
+};
+
+inline constexpr ButtonLook kButtonLook{"Times New Roman", true, {64, 64, 64}, {0, 0, 0}, 0.35, 0.2};
+
+namespace detail {
+inline constexpr double kButtonLeft = 11160;
+inline constexpr double kButtonWidth = 495;
+inline constexpr double kButtonHeight = 375;
+inline constexpr RgbColour kEventFace = layoutColour("&H00CDD1DC&");
+inline constexpr RgbColour kRedFace = layoutColour("&H000000FF&");
+
+constexpr CardButton eventButton(std::string_view control, std::string_view caption, double top, int tabIndex,
+                                 std::string_view accessibleName, RgbColour face = kEventFace)
+{
+    return {control,
+            caption,
+            {kButtonLeft, top, kButtonWidth, kButtonHeight},
+            face,
+            11.25,
+            15,
+            {},
+            tabIndex,
+            ButtonAction::ShowCard,
+            accessibleName};
+}
+} // namespace detail
+
+// Top to bottom down the right edge of the window; each overlaps the one above it by 15 twips.
+inline constexpr std::array<CardButton, 21> kCardButtons{{
+    detail::eventButton("Command1", "7", 0, 0, "Карточка клетки 7"),
+    detail::eventButton("Command2", "14", 360, 1, "Карточка клетки 14"),
+    detail::eventButton("Command3", "26", 720, 2, "Карточка клетки 26"),
+    detail::eventButton("Command4", "28", 1080, 3, "Карточка клетки 28"),
+    detail::eventButton("Command5", "31", 1440, 4, "Карточка клетки 31"),
+    detail::eventButton("Command6", "37", 1800, 5, "Карточка клетки 37"),
+    detail::eventButton("Command7", "41", 2160, 6, "Карточка клетки 41"),
+    detail::eventButton("Command8", "45", 2520, 7, "Карточка клетки 45"),
+    detail::eventButton("Command9", "50", 2880, 8, "Карточка клетки 50"),
+    detail::eventButton("Command10", "56", 3240, 9, "Карточка клетки 56"),
+    detail::eventButton("Command11", "59", 3600, 10, "Карточка клетки 59"),
+    detail::eventButton("Command12", "65", 3960, 11, "Карточка клетки 65"),
+    detail::eventButton("Command13", "72", 4320, 12, "Карточка клетки 72"),
+    detail::eventButton("Command14", "73", 4680, 13, "Карточка клетки 73"),
+    detail::eventButton("Command15", "80", 5040, 14, "Карточка клетки 80"),
+    detail::eventButton("Command16", "87", 5400, 15, "Карточка клетки 87"),
+    detail::eventButton("Command17", "89", 5760, 16, "Карточка клетки 89"),
+    detail::eventButton("Command18", "94", 6120, 17, "Карточка клетки 94"),
+    detail::eventButton("Command19", "100", 6600, 18, "Карточка финиша", detail::kRedFace),
+    {"Command21",
+     "?",
+     {detail::kButtonLeft, 6960, detail::kButtonWidth, detail::kButtonHeight},
+     detail::kRedFace,
+     14.25,
+     19,
+     "About",
+     20,
+     ButtonAction::ShowCard,
+     "Справка"},
+    {"Command20",
+     "X",
+     {detail::kButtonLeft, 7320, detail::kButtonWidth, detail::kButtonHeight},
+     detail::kRedFace,
+     14.25,
+     19,
+     "Close",
+     19,
+     ButtonAction::CloseGame,
+     "Выход из игры"},
+}};
+
+constexpr const CardButton *buttonByControl(std::string_view control)
+{
+    for (const CardButton &button : kCardButtons)
+        if (button.control == control)
+            return &button;
+    return nullptr;
+}
+
+} // namespace zarnavia

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtCore/QObject>
+
+#include <vector>
+
+class QPushButton;
+class QWidget;
+
+namespace zarnavia {
+
+struct EventCard;
+
+// Shows a card as a modal message over `parent` and returns once the player has closed it.
+void showCard(const EventCard &card, QWidget *parent);
+
+// The column of card buttons at the window's right edge. The buttons are children of the window,
+// created from the lowest in the stack to the highest, and the only controls that take the focus.
+class CardColumn : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CardColumn(QWidget *window);
+
+    // The style sheet that paints every button's face flat in its own colour.
+    static QString styleSheet();
+
+    const std::vector<QPushButton *> &buttons() const { return m_buttons; }
+
+signals:
+    void closeRequested();
+
+private:
+    std::vector<QPushButton *> m_buttons; // in the order of kCardButtons
+};
+
+} // namespace zarnavia

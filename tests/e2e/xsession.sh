@@ -1,0 +1,55 @@
+# Starts a private X server with the openbox window manager for one end-to-end test, and stops both on exit.
+# Source it; afterwards DISPLAY names the new server. Needs Xvfb, openbox, xprop.
+
+xsession_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+xsession_start() {
+    local width=${1:-1280} height=${2:-1024}
+    local n
+    for n in $(seq 70 150); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+        XSESSION_XVFB=$!
+        local tries
+        for tries in $(seq 100); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$XSESSION_XVFB" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$XSESSION_XVFB" 2>/dev/null; then
+            export DISPLAY=":$n"
+            break
+        fi
+        unset XSESSION_XVFB
+    done
+    [ -n "${XSESSION_XVFB:-}" ] || xsession_fail "could not start Xvfb"
+    trap xsession_stop EXIT
+    openbox --sm-disable >/dev/null 2>&1 &
+    XSESSION_WM=$!
+    for tries in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    xsession_fail "openbox did not start"
+}
+
+xsession_stop() {
+    [ -n "${XSESSION_WM:-}" ] && kill "$XSESSION_WM" 2>/dev/null
+    [ -n "${XSESSION_XVFB:-}" ] && kill "$XSESSION_XVFB" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
+
+# Prints the id of the first window named $1 within about $2 seconds.
+xsession_wait_window() {
+    local name=$1 seconds=${2:-10} id tries
+    for tries in $(seq $((seconds * 20))); do
+        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
+        if [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}

@@ -1,0 +1,126 @@
+#include "tokens/tokendrag.h"
+
+#include "tokens/dragcopy.h"
+#include "tokens/droprule.h"
+#include "tokens/tokenflag.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+namespace zarnavia {
+
+TokenDrag::TokenDrag(QWidget *surface, const std::array<TokenFlag *, 3> &flags)
+    : QObject(surface), m_surface(surface), m_flags(flags), m_copy(new DragCopy(surface))
+{
+    for (TokenFlag *flag : m_flags)
+        connect(flag, &TokenFlag::dragRequested, this, &TokenDrag::start);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+        if (isActive() && window != m_surface->window()->windowHandle())
+            cancel();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            cancel();
+    });
+}
+
+TokenDrag::~TokenDrag()
+{
+    if (isActive())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TokenDrag::start(TokenFlag *flag, Qt::MouseButton button)
+{
+    if (isActive())
+        return;
+    m_flag = flag;
+    m_button = button;
+    QGuiApplication::setOverrideCursor(Qt::ForbiddenCursor);
+    qApp->installEventFilter(this);
+    flag->grabMouse();
+    flag->grabKeyboard();
+}
+
+void TokenDrag::cancel()
+{
+    if (isActive())
+        finish();
+}
+
+void TokenDrag::finish()
+{
+    qApp->removeEventFilter(this);
+    if (m_flag) {
+        m_flag->releaseMouse();
+        m_flag->releaseKeyboard();
+    }
+    m_flag = nullptr;
+    m_button = Qt::NoButton;
+    m_copy->hide();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool TokenDrag::acceptsAt(const QPointF &globalPos, TwipPoint &point) const
+{
+    const QPointF local = m_surface->mapFromGlobal(globalPos);
+    point = {local.x() * kTwipsPerPixel, local.y() * kTwipsPerPixel};
+    std::array<TwipRect, 3> rects;
+    for (std::size_t i = 0; i < m_flags.size(); ++i)
+        rects[i] = m_flags[i]->twipRect();
+    return dropVerdict(point, rects).accepted;
+}
+
+void TokenDrag::follow(const QPointF &globalPos)
+{
+    if (!m_flag) {
+        cancel();
+        return;
+    }
+    TwipPoint point;
+    if (acceptsAt(globalPos, point)) {
+        m_copy->showFor(m_flag, droppedRect(m_flag->twipRect(), point));
+        QGuiApplication::changeOverrideCursor(Qt::DragMoveCursor);
+    } else {
+        m_copy->hide();
+        QGuiApplication::changeOverrideCursor(Qt::ForbiddenCursor);
+    }
+}
+
+void TokenDrag::drop(const QPointF &globalPos)
+{
+    TokenFlag *flag = m_flag;
+    TwipPoint point;
+    const bool accepted = flag && acceptsAt(globalPos, point);
+    finish();
+    if (accepted)
+        flag->setTwipRect(droppedRect(flag->twipRect(), point));
+}
+
+bool TokenDrag::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            cancel();
+        return true;
+    case QEvent::KeyRelease:
+        return true;
+    case QEvent::MouseMove:
+        if (watched == m_flag.data())
+            follow(static_cast<QMouseEvent *>(event)->globalPosition());
+        return watched == m_flag.data();
+    case QEvent::MouseButtonRelease:
+        if (watched == m_flag.data() && static_cast<QMouseEvent *>(event)->button() == m_button)
+            drop(static_cast<QMouseEvent *>(event)->globalPosition());
+        return watched == m_flag.data();
+    default:
+        return false;
+    }
+}
+
+} // namespace zarnavia

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "board/twiprect.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <array>
+
+class QWidget;
+
+namespace zarnavia {
+
+class DragCopy;
+class TokenFlag;
+
+// Drags a flag by hand: the flag stays put while a translucent copy shows where it would land, and the
+// release moves it there if the window's surface takes the drop. Escape, or another window taking the
+// mouse or the focus, cancels the drag.
+class TokenDrag : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `surface` is the window whose client area takes drops; it owns the flags.
+    TokenDrag(QWidget *surface, const std::array<TokenFlag *, 3> &flags);
+    ~TokenDrag() override;
+
+    bool isActive() const { return m_button != Qt::NoButton; }
+    void cancel();
+
+    // The copy must lie under every control that refuses a drop except the flags.
+    DragCopy *copy() const { return m_copy; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void start(TokenFlag *flag, Qt::MouseButton button);
+    void follow(const QPointF &globalPos);
+    void drop(const QPointF &globalPos);
+    void finish();
+    // The drop point in client twips and whether the surface takes a drop there.
+    bool acceptsAt(const QPointF &globalPos, TwipPoint &point) const;
+
+    QWidget *m_surface;
+    std::array<TokenFlag *, 3> m_flags;
+    DragCopy *m_copy;
+    QPointer<TokenFlag> m_flag;
+    Qt::MouseButton m_button = Qt::NoButton; // the button held down; NoButton while no drag runs
+};
+
+} // namespace zarnavia

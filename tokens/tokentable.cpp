@@ -1,0 +1,16 @@
+#include "tokens/tokentable.h"
+
+namespace zarnavia {
+
+TwipPoint tokenDropPosition(TwipPoint drop, double width, double height)
+{
+    return {drop.x - width / 2, drop.y - height / 4};
+}
+
+TwipRect droppedRect(const TwipRect &token, TwipPoint drop)
+{
+    const TwipPoint topLeft = tokenDropPosition(drop, token.width, token.height);
+    return {topLeft.x, topLeft.y, token.width, token.height};
+}
+
+} // namespace zarnavia

@@ -1,0 +1,34 @@
+# Installs the Debian packages that are missing from this machine. Source it, then call
+# `deps_install PACKAGE...`. Uses apt-get as root, sudo otherwise, and stops with a clear message if neither works.
+
+deps_missing() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+    done
+}
+
+deps_install() {
+    local missing
+    missing=$(deps_missing "$@")
+    [ -z "$missing" ] && return 0
+    local run=()
+    if [ "$(id -u)" -eq 0 ]; then
+        run=()
+    elif command -v sudo >/dev/null 2>&1; then
+        run=(sudo)
+    else
+        echo "These Debian packages are missing: $(echo $missing)" >&2
+        echo "Installing them needs root: run this command as root, or install sudo, or ask your administrator." >&2
+        exit 1
+    fi
+    echo "Installing missing Debian packages: $(echo $missing)"
+    "${run[@]}" apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive "${run[@]}" apt-get install -y -qq --no-install-recommends $missing
+}
+
+# What building and running the game needs.
+DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev qt6-translations-l10n fonts-liberation2)
+# What the tests add: an X server, a window manager, tools to drive them, the formatter and the validators.
+DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format desktop-file-utils appstream dpkg-dev file)
