@@ -41,9 +41,8 @@ void TokenDrag::start(TokenFlag *flag, Qt::MouseButton button)
     m_flag = flag;
     m_button = button;
     QGuiApplication::setOverrideCursor(Qt::ForbiddenCursor);
+    // The press grabs the mouse for the flag until release; the filter keeps the keys from the buttons.
     qApp->installEventFilter(this);
-    flag->grabMouse();
-    flag->grabKeyboard();
 }
 
 void TokenDrag::cancel()
@@ -55,10 +54,6 @@ void TokenDrag::cancel()
 void TokenDrag::finish()
 {
     qApp->removeEventFilter(this);
-    if (m_flag) {
-        m_flag->releaseMouse();
-        m_flag->releaseKeyboard();
-    }
     m_flag = nullptr;
     m_button = Qt::NoButton;
     m_copy->hide();
