@@ -1,8 +1,7 @@
 #include "app/desktopcheck.h"
 #include "app/form1.h"
+#include "app/translation.h"
 
-#include <QtCore/QLibraryInfo>
-#include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -20,11 +19,10 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("zarnavia"));
 
     // The game speaks Russian, so the message boxes' own buttons should too.
-    QTranslator qtRussian;
-    if (qtRussian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
+    zarnavia::installToolkitTranslation(app);
 
     zarnavia::Form1 form;
     form.show();
+    form.activateWindow();
     return QApplication::exec();
 }

@@ -61,6 +61,7 @@ QString CardColumn::styleSheet()
 
 CardColumn::CardColumn(QWidget *window) : QObject(window)
 {
+    window->setStyleSheet(styleSheet());
     m_buttons.resize(kCardButtons.size());
     // Create them from the bottom of the stack up, so that each is drawn over the ones below it.
     for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {

@@ -1,0 +1,10 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace zarnavia {
+
+// Loads Qt's own Russian translation, when it is installed, so that the toolkit's dialogs speak Russian.
+void installToolkitTranslation(QCoreApplication &application);
+
+} // namespace zarnavia

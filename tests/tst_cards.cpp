@@ -1,0 +1,261 @@
+#include "app/form1.h"
+#include "app/translation.h"
+#include "board/qtcolour.h"
+#include "cards/buttontable.h"
+#include "cards/cardcolumn.h"
+#include "cards/cardtable.h"
+#include "testsupport.h"
+#include "tokens/tokenflag.h"
+
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+using namespace zarnavia;
+using namespace zarnavia::test;
+
+namespace {
+
+struct SeenCard
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString okText;
+    bool windowBlocked = false;
+    int buttons = 0;
+};
+
+// Waits for the next card to open, reads it and closes it with OK.
+void readNextCard(SeenCard &seen, QWidget *window)
+{
+    QTimer::singleShot(0, [&seen, window] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            readNextCard(seen, window);
+            return;
+        }
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = int(box->buttons().size());
+        seen.okText = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString();
+        seen.windowBlocked = box->isModal() && box->parentWidget() == window;
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+} // namespace
+
+class TestCards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void eachButtonShowsItsCard_data();
+    void eachButtonShowsItsCard();
+    void keysRightAfterStartOpenSquare7_data();
+    void keysRightAfterStartOpenSquare7();
+    void tabOrder();
+    void showingACardMovesNothing();
+    void buttonFaces_data();
+    void buttonFaces();
+    void buttonLooks();
+    void closeButtonEndsTheGame();
+
+private:
+    QPushButton *button(const char *name) const { return m_form->findChild<QPushButton *>(name); }
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestCards::initTestCase()
+{
+    installToolkitTranslation(*QCoreApplication::instance());
+}
+
+void TestCards::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestCards::cleanup()
+{
+    m_form.reset();
+}
+
+void TestCards::eachButtonShowsItsCard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    const auto row = [](const char *button, const char *title, const char *opening,
+                        QMessageBox::Icon icon = QMessageBox::Warning) {
+        QTest::newRow(button) << button << QString::fromUtf8(title) << QString::fromUtf8(opening) << icon;
+    };
+    row("Command1", "7", "Остановись! Тебе повстречался");
+    row("Command2", "14", "Ты попал в 1877 год.");
+    row("Command3", "26", "1269 год. Француз Мальбрант");
+    row("Command4", "28", "А что это такое? 1895 год.");
+    row("Command5", "31", "Машина времени перенесла тебя в 1853 год.");
+    row("Command6", "37", "1907 год. Братья Хольмер");
+    row("Command7", "41", "Вот это невезенье!");
+    row("Command8", "45", "Ты попал в 1769 год.");
+    row("Command9", "50", "Машина времени переносит тебя в 1783 год.");
+    row("Command10", "56", "Ты с интересом следишь за опытами Морвенга");
+    row("Command11", "59", "1876 год. Как хорошо, что Ландор");
+    row("Command12", "65", "1609 год. Великий Орбелан");
+    row("Command13", "72", "Благодаря велосипеду Вельтрана");
+    row("Command14", "73", "1896 год. Кармиш");
+    row("Command15", "80", "1900 год. Тебе повезло.");
+    row("Command16", "87", "Машина времени перенесла тебя в III век до н.э.");
+    row("Command17", "89", "1907 год. Ты стоишь в растерянности");
+    row("Command18", "94", "Машина переносит тебя в 1825 год.");
+    row("Command19", "Finish!", "Финиш! Необыкновенное путешествие");
+    row("Command21", "Справка", "     Представьте себе", QMessageBox::Question);
+}
+
+void TestCards::eachButtonShowsItsCard()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, opening);
+    QFETCH(QMessageBox::Icon, icon);
+    SeenCard seen;
+    readNextCard(seen, m_form.get());
+    QTest::mouseClick(this->button(button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(seen.title, title);
+    QVERIFY2(seen.text.startsWith(opening), qPrintable(seen.text));
+    QCOMPARE(seen.text, text(cardForButton(button.toStdString())->text));
+    QCOMPARE(seen.icon, icon);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(seen.windowBlocked);
+    // OK is labelled by Qt's Russian translation, where it is installed (Russian desktops keep "OK").
+    QCOMPARE(seen.okText, QCoreApplication::translate("QPlatformTheme", "OK"));
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm"))
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // A card opens as often as asked.
+    readNextCard(seen, m_form.get());
+    QTest::mouseClick(this->button(button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(seen.title, title);
+}
+
+void TestCards::keysRightAfterStartOpenSquare7_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestCards::keysRightAfterStartOpenSquare7()
+{
+    QFETCH(int, key);
+    QCOMPARE(QApplication::focusWidget(), button("Command1"));
+    SeenCard seen;
+    readNextCard(seen, m_form.get());
+    QTest::keyClick(m_form->windowHandle(), Qt::Key(key));
+    QTRY_COMPARE(seen.title, QStringLiteral("7"));
+}
+
+void TestCards::tabOrder()
+{
+    QStringList order;
+    for (int i = 0; i < 22; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(m_form->windowHandle(), Qt::Key_Tab);
+    }
+    QStringList expected;
+    for (int i = 1; i <= 19; ++i)
+        expected << QStringLiteral("Command%1").arg(i);
+    expected << "Command20"
+             << "Command21"
+             << "Command1";
+    QCOMPARE(order, expected);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command1"));
+}
+
+void TestCards::showingACardMovesNothing()
+{
+    const QObjectList before = m_form->children();
+    std::vector<QRect> geometries;
+    for (QObject *child : before)
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            geometries.push_back(widget->geometry());
+    SeenCard seen;
+    readNextCard(seen, m_form.get());
+    button("Command9")->click();
+    QCOMPARE(seen.title, QStringLiteral("50"));
+    QCOMPARE(m_form->children(), before);
+    std::size_t i = 0;
+    for (QObject *child : before)
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            QCOMPARE(widget->geometry(), geometries[i++]);
+    for (std::size_t t = 0; t < kTokens.size(); ++t)
+        QCOMPARE(m_form->flags()[t]->twipRect(), kTokens[t].start);
+}
+
+void TestCards::buttonFaces_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const CardButton &row : kCardButtons)
+        QTest::newRow(row.control.data()) << text(row.control);
+}
+
+void TestCards::buttonFaces()
+{
+    QFETCH(QString, button);
+    // Move the focus away, so that no focus frame stands where the face is sampled.
+    QWidget *other = this->button(button == "Command2" ? "Command3" : "Command2");
+    other->setFocus();
+    const QImage shot = m_form->grab().toImage();
+    const CardButton &row = *buttonByControl(button.toStdString());
+    const QPointF topLeft = toPixels({row.rect.left, row.rect.top});
+    // Left of the caption, clear of the border and of the neighbours' overlap.
+    QCOMPARE(pixelAt(shot, topLeft + QPointF(4, 12)), toQColor(row.face));
+    QCOMPARE(pixelAt(shot, topLeft + QPointF(28, 8)), toQColor(row.face));
+}
+
+void TestCards::buttonLooks()
+{
+    for (const CardButton &row : kCardButtons) {
+        QPushButton *widget = button(row.control.data());
+        QVERIFY(widget);
+        QCOMPARE(widget->text(), text(row.caption));
+        QCOMPARE(widget->toolTip(), text(row.toolTip));
+        QCOMPARE(widget->geometry(), QRect(744, int(row.rect.top / 15), 33, 25));
+        QCOMPARE(widget->font().pixelSize(), row.fontPixels);
+        QVERIFY(widget->font().bold());
+        QVERIFY(widget->autoDefault());
+    }
+    // Higher numbers stand over lower ones where they overlap.
+    QCOMPARE(m_form->childAt(750, 24), button("Command2"));
+    QCOMPARE(m_form->childAt(750, 464), button("Command21"));
+    QCOMPARE(m_form->childAt(750, 488), button("Command21"));
+    QCOMPARE(m_form->childAt(750, 489), button("Command20"));
+}
+
+void TestCards::closeButtonEndsTheGame()
+{
+    // Without asking anything; the exit status of the real program is checked end to end.
+    QTest::mouseClick(button("Command20"), Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+QTEST_MAIN(TestCards)
+#include "tst_cards.moc"
