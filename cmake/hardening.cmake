@@ -1,0 +1,1 @@
+# Hardening and sanitizer options for every target of the project.
