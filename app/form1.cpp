@@ -14,6 +14,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -27,6 +28,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     setObjectName(QString::fromUtf8(kGameWindow.control));
     setWindowTitle(QString::fromUtf8(kGameWindow.caption));
     setAccessibleName(windowTitle());
+    setWindowIcon(QIcon(QString::fromUtf8(kGameWindow.icon)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -11,8 +11,10 @@ struct WindowLayout
     RgbColour background;
     double clientWidth;  // twips
     double clientHeight; // twips
+    const char *icon;    // resource path of the window's icon
 };
 
-inline constexpr WindowLayout kGameWindow{"Form1", "Зарнавия", layoutColour("&H00ADB6C2&"), 11640, 7680};
+inline constexpr WindowLayout kGameWindow{"Form1", "Зарнавия", layoutColour("&H00ADB6C2&"),
+                                          11640,   7680,       ":/icons/zarnavia.svg"};
 
 } // namespace zarnavia

@@ -4,7 +4,8 @@
 
 namespace zarnavia {
 
-// A font of `family` that can show Cyrillic, with a serif fallback when the family is missing or lacks it.
+// Bold or regular `family` at `pixelSize` device-independent pixels, falling back to a serif font that
+// shows Cyrillic when the family (or what the system maps it to) lacks it.
 QFont serifFont(const char *family, bool bold, int pixelSize);
 
 } // namespace zarnavia

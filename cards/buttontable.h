@@ -21,7 +21,8 @@ struct CardButton
     std::string_view toolTip; // empty for none
     int tabIndex;
     ButtonAction action;
-    std::string_view accessibleName; // UTF-8
+    std::string_view accessibleName;        // UTF-8
+    std::string_view accessibleDescription; // UTF-8
 };
 
 struct ButtonLook
@@ -43,8 +44,11 @@ inline constexpr double kButtonHeight = 375;
 inline constexpr RgbColour kEventFace = layoutColour("&H00CDD1DC&");
 inline constexpr RgbColour kRedFace = layoutColour("&H000000FF&");
 
+inline constexpr std::string_view kEventDescription = "Открывает карточку клетки с этим номером";
+
 constexpr CardButton eventButton(std::string_view control, std::string_view caption, double top, int tabIndex,
-                                 std::string_view accessibleName, RgbColour face = kEventFace)
+                                 std::string_view accessibleName, RgbColour face = kEventFace,
+                                 std::string_view accessibleDescription = kEventDescription)
 {
     return {control,
             caption,
@@ -55,7 +59,8 @@ constexpr CardButton eventButton(std::string_view control, std::string_view capt
             {},
             tabIndex,
             ButtonAction::ShowCard,
-            accessibleName};
+            accessibleName,
+            accessibleDescription};
 }
 } // namespace detail
 
@@ -79,7 +84,8 @@ inline constexpr std::array<CardButton, 21> kCardButtons{{
     detail::eventButton("Command16", "87", 5400, 15, "Карточка клетки 87"),
     detail::eventButton("Command17", "89", 5760, 16, "Карточка клетки 89"),
     detail::eventButton("Command18", "94", 6120, 17, "Карточка клетки 94"),
-    detail::eventButton("Command19", "100", 6600, 18, "Карточка финиша", detail::kRedFace),
+    detail::eventButton("Command19", "100", 6600, 18, "Карточка финиша", detail::kRedFace,
+                        "Открывает карточку финиша"),
     {"Command21",
      "?",
      {detail::kButtonLeft, 6960, detail::kButtonWidth, detail::kButtonHeight},
@@ -89,7 +95,8 @@ inline constexpr std::array<CardButton, 21> kCardButtons{{
      "About",
      20,
      ButtonAction::ShowCard,
-     "Справка"},
+     "Справка",
+     "Показывает правила игры"},
     {"Command20",
      "X",
      {detail::kButtonLeft, 7320, detail::kButtonWidth, detail::kButtonHeight},
@@ -99,7 +106,8 @@ inline constexpr std::array<CardButton, 21> kCardButtons{{
      "Close",
      19,
      ButtonAction::CloseGame,
-     "Выход из игры"},
+     "Выход из игры",
+     "Закрывает игру, ничего не спрашивая"},
 }};
 
 constexpr const CardButton *buttonByControl(std::string_view control)

@@ -74,6 +74,7 @@ CardColumn::CardColumn(QWidget *window) : QObject(window)
         button->setFont(serifFont(kButtonLook.family, kButtonLook.bold, row.fontPixels));
         button->setToolTip(toQString(row.toolTip));
         button->setAccessibleName(toQString(row.accessibleName));
+        button->setAccessibleDescription(toQString(row.accessibleDescription));
         button->setAutoDefault(true);
         button->setFocusPolicy(Qt::StrongFocus);
         m_buttons[std::size_t(&row - kCardButtons.data())] = button;

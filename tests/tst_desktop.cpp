@@ -1,0 +1,130 @@
+#include "app/form1.h"
+#include "board/boardlayout.h"
+#include "board/qtfont.h"
+#include "cards/buttontable.h"
+#include "cards/cardcolumn.h"
+#include "cards/cardtable.h"
+#include "tokens/tokenflag.h"
+
+#include <QtGui/QAccessible>
+#include <QtGui/QFontMetrics>
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+
+using namespace zarnavia;
+
+namespace {
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+QString accessibleText(QObject *object, QAccessible::Text kind)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(kind) : QString();
+}
+
+bool isCyrillic(QChar c)
+{
+    return c.script() == QChar::Script_Cyrillic;
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void accessibleNames();
+    void everyShownCharacterIsInTheResolvedFont_data();
+    void everyShownCharacterIsInTheResolvedFont();
+    void windowIcon();
+
+private:
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestDesktop::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestDesktop::cleanup()
+{
+    m_form.reset();
+}
+
+void TestDesktop::accessibleNames()
+{
+    QCOMPARE(accessibleText(m_form.get(), QAccessible::Name), QStringLiteral("Зарнавия"));
+    for (const CardButton &row : kCardButtons) {
+        auto *button = m_form->findChild<QPushButton *>(text(row.control));
+        QVERIFY(button);
+        const QString name = accessibleText(button, QAccessible::Name);
+        const QString description = accessibleText(button, QAccessible::Description);
+        QCOMPARE(name, text(row.accessibleName));
+        QVERIFY2(std::any_of(name.begin(), name.end(), isCyrillic), qPrintable(name));
+        QVERIFY2(std::any_of(description.begin(), description.end(), isCyrillic), qPrintable(description));
+    }
+    QCOMPARE(accessibleText(m_form->findChild<QPushButton *>("Command7"), QAccessible::Name),
+             QStringLiteral("Карточка клетки 41"));
+    QCOMPARE(accessibleText(m_form->findChild<QPushButton *>("Command21"), QAccessible::Name),
+             QStringLiteral("Справка"));
+    QCOMPARE(accessibleText(m_form->findChild<QPushButton *>("Command20"), QAccessible::Name),
+             QStringLiteral("Выход из игры"));
+    QStringList flags;
+    for (TokenFlag *flag : m_form->flags())
+        flags << accessibleText(flag, QAccessible::Name);
+    QCOMPARE(flags, (QStringList{"Синий флажок", "Зелёный флажок", "Жёлто-красный флажок"}));
+}
+
+void TestDesktop::everyShownCharacterIsInTheResolvedFont_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QFont>("font");
+    const QFont numbers = serifFont(kSquareNumber.family, kSquareNumber.bold, 20);
+    const QFont buttons = serifFont(kButtonLook.family, kButtonLook.bold, 15);
+    QString digits;
+    for (const BoardSquare &square : kSquares)
+        digits += QString::number(square.number);
+    QTest::newRow("square numbers") << digits << numbers;
+    for (const CardButton &row : kCardButtons)
+        QTest::newRow(row.control.data()) << text(row.caption) << buttons;
+    // The cards are shown in the message box's own font.
+    for (const EventCard &card : kCards)
+        QTest::newRow(card.button.data()) << text(card.title) + text(card.text) << QApplication::font();
+    QTest::newRow("caption") << QStringLiteral("Зарнавия") << QApplication::font();
+    // A family that no machine has still shows the Cyrillic texts, in a serif fallback.
+    QString all;
+    for (const EventCard &card : kCards)
+        all += text(card.text);
+    QTest::newRow("missing family") << all << serifFont("Zarnavia No Such Family", true, 15);
+}
+
+void TestDesktop::everyShownCharacterIsInTheResolvedFont()
+{
+    QFETCH(QString, shown);
+    QFETCH(QFont, font);
+    const QFontMetrics metrics(font);
+    for (const QChar c : shown)
+        if (!c.isSpace())
+            QVERIFY2(metrics.inFont(c),
+                     qPrintable(QStringLiteral("%1 is missing from %2").arg(c, QFontInfo(font).family())));
+}
+
+void TestDesktop::windowIcon()
+{
+    QVERIFY(!m_form->windowIcon().isNull());
+    QVERIFY(!m_form->windowIcon().pixmap(32, 32).isNull());
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
