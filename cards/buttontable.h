@@ -30,12 +30,17 @@ struct ButtonLook
     const char *family;
     bool bold;
     RgbColour border;
+    int borderWidth; // logical pixels
     RgbColour focus;
-    double hoverLighten; // how far the face mixes towards white under the pointer, 0 to 1
-    double pressDarken;  // how far the face mixes towards black while pressed, 0 to 1
+    int focusWidth; // logical pixels; the focus frame replaces the border
+    RgbColour hover;
+    double hoverAmount; // how far the face mixes towards `hover` under the pointer, 0 to 1
+    RgbColour pressed;
+    double pressedAmount; // how far the face mixes towards `pressed` while held down, 0 to 1
 };
 
-inline constexpr ButtonLook kButtonLook{"Times New Roman", true, {64, 64, 64}, {0, 0, 0}, 0.35, 0.2};
+inline constexpr ButtonLook kButtonLook{"Times New Roman", true, {64, 64, 64}, 1,  {0, 0, 0}, 2,
+                                        {255, 255, 255},   0.35, {0, 0, 0},    0.2};
 
 namespace detail {
 inline constexpr double kButtonLeft = 11160;

@@ -49,13 +49,16 @@ QString CardColumn::styleSheet()
                      QLatin1String(" { background-color: ") + cssColour(colour) + QLatin1String("; }\n");
         };
         rule("", face);
-        rule(":hover", mixed(face, {255, 255, 255}, kButtonLook.hoverLighten));
-        rule(":pressed", mixed(face, {0, 0, 0}, kButtonLook.pressDarken));
+        rule(":hover", mixed(face, kButtonLook.hover, kButtonLook.hoverAmount));
+        rule(":pressed", mixed(face, kButtonLook.pressed, kButtonLook.pressedAmount));
     }
-    sheet += QLatin1String("QPushButton { color: palette(button-text); padding: 0px; border: 1px solid ") +
-             cssColour(kButtonLook.border) + QLatin1String("; }\n");
-    sheet += QLatin1String("QPushButton:focus { border: 2px solid ") + cssColour(kButtonLook.focus) +
-             QLatin1String("; }\n");
+    sheet +=
+        QStringLiteral("QPushButton { color: palette(button-text); padding: 0; border: %1px solid %2; }\n")
+            .arg(kButtonLook.borderWidth)
+            .arg(cssColour(kButtonLook.border));
+    sheet += QStringLiteral("QPushButton:focus { border: %1px solid %2; }\n")
+                 .arg(kButtonLook.focusWidth)
+                 .arg(cssColour(kButtonLook.focus));
     return sheet;
 }
 

@@ -70,6 +70,7 @@ private slots:
     void buttonFaces_data();
     void buttonFaces();
     void buttonLooks();
+    void focusFrameIsVisible();
     void closeButtonEndsTheGame();
 
 private:
@@ -247,6 +248,15 @@ void TestCards::buttonLooks()
     QCOMPARE(m_form->childAt(750, 464), button("Command21"));
     QCOMPARE(m_form->childAt(750, 488), button("Command21"));
     QCOMPARE(m_form->childAt(750, 489), button("Command20"));
+}
+
+void TestCards::focusFrameIsVisible()
+{
+    const QPointF inner(744 + kButtonLook.focusWidth - 0.5, 12);
+    QCOMPARE(QApplication::focusWidget(), button("Command1"));
+    QCOMPARE(pixelAt(m_form->grab().toImage(), inner), toQColor(kButtonLook.focus));
+    button("Command2")->setFocus();
+    QCOMPARE(pixelAt(m_form->grab().toImage(), inner), toQColor(kCardButtons[0].face));
 }
 
 void TestCards::closeButtonEndsTheGame()
