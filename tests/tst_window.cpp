@@ -2,6 +2,7 @@
 #include "app/stacking.h"
 #include "app/windowlayout.h"
 #include "board/boardlayout.h"
+#include "board/picturewidget.h"
 #include "board/qtcolour.h"
 #include "testsupport.h"
 
@@ -26,6 +27,7 @@ private slots:
     void bareBoardShowsTheBackground_data();
     void bareBoardShowsTheBackground();
     void finishDigitsAreStretched();
+    void fullDetailAtRatioTwo();
 
 private:
     std::unique_ptr<Form1> m_form;
@@ -155,6 +157,27 @@ void TestWindow::finishDigitsAreStretched()
     QVERIFY(right > left && bottom > top);
     const double aspect = double(right - left + 1) / double(bottom - top + 1);
     QVERIFY2(aspect > 3.5 && aspect < 6.0, qPrintable(QString::number(aspect)));
+}
+
+void TestWindow::fullDetailAtRatioTwo()
+{
+    if (m_shot.devicePixelRatio() != 2)
+        QSKIP("needs QT_SCALE_FACTOR=2");
+    // A 1x picture blown up to 2x shows only uniform 2x2 blocks; drawn afresh, edges fall inside blocks.
+    // Count per picture, so that every square, panel and flag is checked on its own.
+    for (PictureWidget *picture : m_form->findChildren<PictureWidget *>()) {
+        if (!picture->isVisible())
+            continue;
+        const QRect area(picture->geometry().topLeft() * 2, picture->geometry().size() * 2);
+        int detailed = 0;
+        for (int y = area.top(); y + 1 <= area.bottom(); y += 2)
+            for (int x = area.left(); x + 1 <= area.right(); x += 2) {
+                const QRgb c = m_shot.pixel(x, y);
+                detailed += m_shot.pixel(x + 1, y) != c || m_shot.pixel(x, y + 1) != c ||
+                            m_shot.pixel(x + 1, y + 1) != c;
+            }
+        QVERIFY2(detailed > 8, qPrintable(picture->objectName()));
+    }
 }
 
 QTEST_MAIN(TestWindow)
