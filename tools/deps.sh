@@ -30,5 +30,8 @@ deps_install() {
 
 # What building and running the game needs.
 DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev qt6-translations-l10n fonts-liberation2)
-# What the tests add: an X server, a window manager, tools to drive them, the formatter and the validators.
-DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format desktop-file-utils appstream dpkg-dev file)
+# What the tests add: an X server, a window manager, tools to drive them, the formatter, the validators
+# and readelf.
+DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format desktop-file-utils appstream dpkg-dev file binutils)
+# What the benchmark adds: an X server, a window manager and the X extensions its start-up probe watches with.
+DEPS_BENCH=(xvfb openbox x11-utils libxcb-damage0-dev libxcb-shm0-dev)

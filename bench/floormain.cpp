@@ -1,0 +1,12 @@
+#include "bench/floorwindow.h"
+
+#include <QtWidgets/QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    zarnavia::FloorWindow floor;
+    floor.show();
+    floor.activateWindow();
+    return QApplication::exec();
+}
