@@ -56,6 +56,7 @@ private slots:
     void touchDragMovesTheFlag();
     void flagDroppedHalfOffTheBoardCanBeGraspedAgain();
     void stackingSurvivesMoves();
+    void graspedInAnotherFlagsFringe();
 
 private:
     QWindow *window() const { return m_form->windowHandle(); }
@@ -276,6 +277,28 @@ void TestTokens::stackingSurvivesMoves()
     QCOMPARE(m_form->children(), before);
     const TwipPoint shared{spot.x + 150, spot.y + 400};
     QCOMPARE(m_form->childAt(toPixels(shared).toPoint()), flag(2));
+}
+
+void TestTokens::graspedInAnotherFlagsFringe()
+{
+    // At ratios other than 1 a flag's widget is up to a pixel larger than its rectangle; a press there
+    // belongs to the flag that the rectangles put topmost, here the blue one just left of the yellow one.
+    const TwipPoint blue{3000, 4500};
+    const TwipPoint yellow{blue.x + 255, blue.y};
+    for (const auto &[grip, target] :
+         {std::pair{kBlueGrip, blue}, std::pair{TwipPoint{2047.5, 6630}, yellow}}) {
+        press(grip);
+        moveTo(target);
+        release(target);
+    }
+    QCOMPARE(flag(2)->twipRect(), droppedRect(kTokens[2].start, yellow));
+    const TwipPoint onward{3000, 3000};
+    press(blue);
+    QVERIFY(m_form->drag()->isActive());
+    moveTo(onward);
+    release(onward);
+    QCOMPARE(flag(0)->twipRect(), droppedRect(kTokens[0].start, onward));
+    QCOMPARE(flag(2)->twipRect(), droppedRect(kTokens[2].start, yellow));
 }
 
 QTEST_MAIN(TestTokens)

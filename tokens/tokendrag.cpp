@@ -17,7 +17,7 @@ TokenDrag::TokenDrag(QWidget *surface, const std::array<TokenFlag *, 3> &flags)
     : QObject(surface), m_surface(surface), m_flags(flags), m_copy(new DragCopy(surface))
 {
     for (TokenFlag *flag : m_flags)
-        connect(flag, &TokenFlag::dragRequested, this, &TokenDrag::start);
+        connect(flag, &TokenFlag::pressed, this, &TokenDrag::start);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
         if (isActive() && window != m_surface->window()->windowHandle())
             cancel();
@@ -34,9 +34,19 @@ TokenDrag::~TokenDrag()
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TokenDrag::start(TokenFlag *flag, Qt::MouseButton button)
+void TokenDrag::start(const QPointF &globalPos, Qt::MouseButton button)
 {
     if (isActive())
+        return;
+    TwipPoint point;
+    const DropVerdict verdict = verdictAt(globalPos, point);
+    if (!verdict.under || verdict.under->role != ControlRole::Token)
+        return;
+    TokenFlag *flag = nullptr;
+    for (TokenFlag *candidate : m_flags)
+        if (candidate->token().control == verdict.under->control)
+            flag = candidate;
+    if (!flag)
         return;
     m_flag = flag;
     m_button = button;
@@ -60,14 +70,14 @@ void TokenDrag::finish()
     QGuiApplication::restoreOverrideCursor();
 }
 
-bool TokenDrag::acceptsAt(const QPointF &globalPos, TwipPoint &point) const
+DropVerdict TokenDrag::verdictAt(const QPointF &globalPos, TwipPoint &point) const
 {
     const QPointF local = m_surface->mapFromGlobal(globalPos);
     point = {local.x() * kTwipsPerPixel, local.y() * kTwipsPerPixel};
     std::array<TwipRect, 3> rects;
     for (std::size_t i = 0; i < m_flags.size(); ++i)
         rects[i] = m_flags[i]->twipRect();
-    return dropVerdict(point, rects).accepted;
+    return dropVerdict(point, rects);
 }
 
 void TokenDrag::follow(const QPointF &globalPos)
@@ -77,20 +87,21 @@ void TokenDrag::follow(const QPointF &globalPos)
         return;
     }
     TwipPoint point;
-    if (acceptsAt(globalPos, point)) {
+    const bool accepted = verdictAt(globalPos, point).accepted;
+    if (accepted)
         m_copy->showFor(m_flag, droppedRect(m_flag->twipRect(), point));
-        QGuiApplication::changeOverrideCursor(Qt::DragMoveCursor);
-    } else {
+    else
         m_copy->hide();
-        QGuiApplication::changeOverrideCursor(Qt::ForbiddenCursor);
-    }
+    const Qt::CursorShape shape = accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor;
+    if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() != shape)
+        QGuiApplication::changeOverrideCursor(shape);
 }
 
 void TokenDrag::drop(const QPointF &globalPos)
 {
     TokenFlag *flag = m_flag;
     TwipPoint point;
-    const bool accepted = flag && acceptsAt(globalPos, point);
+    const bool accepted = flag && verdictAt(globalPos, point).accepted;
     finish();
     if (accepted)
         flag->setTwipRect(droppedRect(flag->twipRect(), point));
@@ -110,7 +121,10 @@ bool TokenDrag::eventFilter(QObject *watched, QEvent *event)
             follow(static_cast<QMouseEvent *>(event)->globalPosition());
         return watched == m_flag.data();
     case QEvent::MouseButtonRelease:
-        if (watched == m_flag.data() && static_cast<QMouseEvent *>(event)->button() == m_button)
+        // The window sees the release even where Qt hands it to no widget: after a card has closed while
+        // another button was held, a press reaches the flag without making it the grabber.
+        if ((watched == m_flag.data() || watched == m_surface->window()->windowHandle()) &&
+            static_cast<QMouseEvent *>(event)->button() == m_button)
             drop(static_cast<QMouseEvent *>(event)->globalPosition());
         return watched == m_flag.data();
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/twiprect.h"
+#include "tokens/droprule.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -36,12 +37,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void start(TokenFlag *flag, Qt::MouseButton button);
+    // Starts dragging the flag that the layout puts topmost at `globalPos`, if any.
+    void start(const QPointF &globalPos, Qt::MouseButton button);
     void follow(const QPointF &globalPos);
     void drop(const QPointF &globalPos);
     void finish();
-    // The drop point in client twips and whether the surface takes a drop there.
-    bool acceptsAt(const QPointF &globalPos, TwipPoint &point) const;
+    // What lies topmost at `globalPos`, and the point in client twips.
+    DropVerdict verdictAt(const QPointF &globalPos, TwipPoint &point) const;
 
     QWidget *m_surface;
     std::array<TokenFlag *, 3> m_flags;

@@ -15,15 +15,8 @@ TokenFlag::TokenFlag(const Token &token, QWidget *parent)
 
 void TokenFlag::mousePressEvent(QMouseEvent *event)
 {
-    // The widget holds its rectangle on whole pixels; only the token's own rectangle grasps it.
-    const QPointF inParent = mapToParent(event->position());
-    const TwipPoint point{inParent.x() * kTwipsPerPixel, inParent.y() * kTwipsPerPixel};
-    if (!twipRect().contains(point)) {
-        event->ignore();
-        return;
-    }
     event->accept();
-    emit dragRequested(this, event->button());
+    emit pressed(event->globalPosition(), event->button());
 }
 
 } // namespace zarnavia

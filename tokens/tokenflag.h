@@ -16,8 +16,9 @@ public:
     const Token &token() const { return m_token; }
 
 signals:
-    // `button` is the button that pressed it.
-    void dragRequested(TokenFlag *flag, Qt::MouseButton button);
+    // A press on the widget, at `globalPos` with `button`. The widget holds its rectangle on whole logical
+    // pixels, so the press may lie in its fringe, outside the token's own rectangle.
+    void pressed(const QPointF &globalPos, Qt::MouseButton button);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

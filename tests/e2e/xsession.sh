@@ -5,25 +5,21 @@ xsession_fail() { echo "FAIL: $*" >&2; exit 1; }
 
 xsession_start() {
     local width=${1:-1280} height=${2:-1024}
-    local n
-    for n in $(seq 70 150); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-        XSESSION_XVFB=$!
-        local tries
-        for tries in $(seq 100); do
-            [ -e "/tmp/.X11-unix/X$n" ] && break
-            kill -0 "$XSESSION_XVFB" 2>/dev/null || break
-            sleep 0.05
-        done
-        if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$XSESSION_XVFB" 2>/dev/null; then
-            export DISPLAY=":$n"
-            break
-        fi
-        unset XSESSION_XVFB
-    done
-    [ -n "${XSESSION_XVFB:-}" ] || xsession_fail "could not start Xvfb"
+    local number n tries
+    # The server takes the first free display itself and reports it, so parallel tests never share one.
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
+    XSESSION_XVFB=$!
     trap xsession_stop EXIT
+    for tries in $(seq 200); do
+        [ -s "$number" ] && break
+        kill -0 "$XSESSION_XVFB" 2>/dev/null || break
+        sleep 0.05
+    done
+    n=$(tr -cd 0-9 <"$number")
+    rm -f "$number"
+    [ -n "$n" ] && kill -0 "$XSESSION_XVFB" 2>/dev/null || xsession_fail "could not start Xvfb"
+    export DISPLAY=":$n"
     openbox --sm-disable >/dev/null 2>&1 &
     XSESSION_WM=$!
     for tries in $(seq 100); do

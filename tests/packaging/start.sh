@@ -20,7 +20,7 @@ win=$(xsession_wait_window 'Зарнавия' 15) || xsession_fail "the installe
 # Desktops give the window to the entry whose StartupWMClass, or else whose name, is its WM_CLASS.
 class=$(xprop -id "$win" WM_CLASS | sed 's/.*= //')
 grep -q "\"$wm_class\"" <<<"$class" || xsession_fail "WM_CLASS is $class, the desktop entry claims $wm_class"
-xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (' || xsession_fail "the window has no icon"
+grep -q 'Icon (' <<<"$(xprop -id "$win" _NET_WM_ICON)" || xsession_fail "the window has no icon"
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true

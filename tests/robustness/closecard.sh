@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The real program on a real X server: "X" pressed right after a card has closed ends the game with
+# status 0, the card closed by the keyboard or by its OK button.
+set -euo pipefail
+game=$1
+. "$(dirname "$0")/../e2e/xsession.sh"
+xsession_start 1280 1024
+# A game left running would keep xsession_stop waiting.
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xsession_stop' EXIT
+
+client_origin() {
+    local info
+    info=$(xwininfo -id "$1")
+    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}' <<<"$info"
+}
+
+for how in keyboard mouse; do
+    "$game" &
+    pid=$!
+    win=$(xsession_wait_window 'Зарнавия' 30) || xsession_fail "the window did not appear"
+    sleep 0.3
+    read -r cx cy < <(client_origin "$win")
+    if [ "$how" = keyboard ]; then
+        # Return right after start opens the card of square 7; Return closes it, and "X" follows at once.
+        xdotool key Return
+        card=$(xsession_wait_window '7' 30) || xsession_fail "Return opened no card"
+        sleep 0.2
+        xdotool key Return mousemove $((cx + 760)) $((cy + 500)) click 1
+    else
+        # The button of square 50, then the card's OK button, in its bottom right corner, then "X".
+        xdotool mousemove $((cx + 760)) $((cy + 205)) click 1
+        card=$(xsession_wait_window '50' 30) || xsession_fail "the button of square 50 opened no card"
+        sleep 0.2
+        read -r kx ky < <(client_origin "$card")
+        kinfo=$(xwininfo -id "$card")
+        kw=$(awk '/  Width:/ {print $2}' <<<"$kinfo")
+        kh=$(awk '/  Height:/ {print $2}' <<<"$kinfo")
+        xdotool mousemove $((kx + kw - 32)) $((ky + kh - 20)) click 1 mousemove $((cx + 760)) $((cy + 500)) click 1
+    fi
+    for tries in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        open=$(xdotool search --onlyvisible --name '^(7|50)$' 2>/dev/null || true)
+        kill "$pid"
+        [ -z "$open" ] || xsession_fail "the card did not close ($how)"
+        xsession_fail "X right after the card closed ($how) did not end the game"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" = 0 ] || xsession_fail "exit status $status after X right after the card ($how)"
+done
+echo "PASS: X right after a card closed by the keyboard and by OK, status 0"

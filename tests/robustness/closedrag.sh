@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The real program on a real X server: the window closed by the window manager while a flag is being
+# dragged, inside the window and beyond its edge, ends the game with status 0.
+# While the button is held the game has the pointer, so the close box cannot be clicked; openbox's Alt+F4
+# runs the same Close action as its close box.
+set -euo pipefail
+game=$1
+. "$(dirname "$0")/../e2e/xsession.sh"
+xsession_start 1280 1024
+# A game left running would keep xsession_stop waiting.
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xsession_stop' EXIT
+
+for where in inside outside; do
+    "$game" &
+    pid=$!
+    win=$(xsession_wait_window 'Зарнавия' 30) || xsession_fail "the window did not appear"
+    sleep 0.3
+    info=$(xwininfo -id "$win")
+    cx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    cy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+
+    # The blue flag's cloth, clear of the flags stacked over it, then along the path and over the board.
+    xdotool mousemove $((cx + 136)) $((cy + 410)) mousedown 1
+    for point in "180 420" "260 430" "330 435" "400 440"; do
+        read -r x y <<<"$point"
+        xdotool mousemove $((cx + x)) $((cy + y))
+        sleep 0.05
+    done
+    [ "$where" = outside ] && xdotool mousemove $((cx + 900)) $((cy + 300)) && sleep 0.05
+    kill -0 "$pid" 2>/dev/null || xsession_fail "the game ended during the drag ($where)"
+    xdotool key alt+F4
+    for tries in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; xsession_fail "closing during the drag ($where) did not end the game"; }
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" = 0 ] || xsession_fail "exit status $status after closing during the drag ($where)"
+done
+echo "PASS: closed during a drag, inside the window and beyond it, status 0"

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The real program on a real X server under a storm of random input: presses of every mouse button on
+# the flags, the buttons and the board, moves and releases inside and beyond the window, and the game's
+# keys. The game must live through it and end with status 0: by "X" whenever the storm presses it (the
+# game then starts again for the rest of the storm), and by the close box once the storm is over.
+# ZARNAVIA_STORM_SEED repeats a storm; ZARNAVIA_STORM_ACTIONS sets its length.
+set -euo pipefail
+game=$1
+seed=${ZARNAVIA_STORM_SEED:-$(($(date +%s%N) % 1000000))}
+actions=${ZARNAVIA_STORM_ACTIONS:-400}
+RANDOM=$seed
+. "$(dirname "$0")/../e2e/xsession.sh"
+xsession_start 1280 1024
+# A game left running would keep xsession_stop waiting.
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xsession_stop' EXIT
+fail() { xsession_fail "$* (storm seed $seed; repeat with ZARNAVIA_STORM_SEED=$seed)"; }
+echo "Storm seed $seed, $actions actions"
+
+buttons=(1 1 1 1 2 3 8 9)
+keys=(Escape Tab shift+Tab space Return KP_Enter)
+card_keys=(Escape space Return)
+done_actions=0
+restarts=0
+
+start_game() {
+    "$game" &
+    pid=$!
+    win=$(xsession_wait_window 'Зарнавия' 30) || fail "the window did not appear"
+    sleep 0.3
+    local info
+    info=$(xwininfo -id "$win")
+    cx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    cy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    read -r fl fr ft fb < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    # Where a flag probably stands: the start stack, then wherever one was carried to.
+    grips=("136 410" "136 426" "136 442")
+    held=()
+}
+
+release_held() {
+    local b
+    for b in "${held[@]}"; do
+        xdotool mouseup "$b" 2>/dev/null || true
+    done
+    held=()
+}
+
+# The cards shown now: their titles are the square numbers, "Finish!" and "Справка".
+cards() {
+    xdotool search --all --onlyvisible --pid "$pid" --name '^([0-9]+|Finish!|Справка)$' 2>/dev/null || true
+}
+card_open() {
+    [ -n "$(cards)" ]
+}
+
+# The game may end at any moment by "X", with status 0; it then starts again for the rest of the storm.
+check_alive() {
+    kill -0 "$pid" 2>/dev/null && return 0
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" = 0 ] || fail "the game died with status $status after $done_actions actions"
+    restarts=$((restarts + 1))
+    release_held
+    start_game
+}
+
+start_game
+while [ "$done_actions" -lt "$actions" ]; do
+    check_alive
+    roll=$((RANDOM % 100))
+    if [ $roll -lt 35 ]; then
+        # A press inside the client area only: outside it the window manager's menus and frames would
+        # take it. While a card is up, its keys instead, as the board takes no input then.
+        if card_open; then
+            xdotool key "${card_keys[$((RANDOM % ${#card_keys[@]}))]}" 2>/dev/null || true
+        else
+            b=${buttons[$((RANDOM % ${#buttons[@]}))]}
+            if [ $((RANDOM % 2)) = 0 ]; then
+                read -r x y <<<"${grips[$((RANDOM % ${#grips[@]}))]}"
+                x=$((x + RANDOM % 7 - 3))
+                y=$((y + RANDOM % 7 - 3))
+            else
+                # Anywhere but on "X" (744..777 x 488..513), which would end the game too often.
+                x=$((RANDOM % 776))
+                y=$((RANDOM % 512))
+                [ $x -ge 740 ] && [ $y -ge 484 ] && y=$((y - 40))
+            fi
+            cmd=(mousemove $((cx + x)) $((cy + y)) mousedown "$b")
+            # Carried along the board and let go, mostly; otherwise left held for what follows.
+            if [ $((RANDOM % 3)) != 0 ]; then
+                for ((m = RANDOM % 4; m > 0; m--)); do
+                    cmd+=(mousemove $((cx + RANDOM % 900 - 60)) $((cy + RANDOM % 640 - 60)))
+                done
+                x=$((RANDOM % 700))
+                y=$((RANDOM % 512))
+                cmd+=(mousemove $((cx + x)) $((cy + y)) mouseup "$b")
+                grips+=("$x $y")
+            else
+                held+=("$b")
+            fi
+            xdotool "${cmd[@]}" 2>/dev/null || true
+        fi
+    elif [ $roll -lt 55 ]; then
+        # Anywhere, the window's edges and beyond included.
+        xdotool mousemove $((cx + RANDOM % 1000 - 110)) $((cy + RANDOM % 720 - 100)) 2>/dev/null || true
+    elif [ $roll -lt 70 ]; then
+        if [ ${#held[@]} -gt 0 ]; then
+            i=$((RANDOM % ${#held[@]}))
+            xdotool mouseup "${held[$i]}" 2>/dev/null || true
+            held=("${held[@]:0:$i}" "${held[@]:$((i + 1))}")
+        fi
+    elif [ $roll -lt 75 ]; then
+        card_open || xdotool mousemove $((cx + RANDOM % 776)) $((cy + RANDOM % 512)) click $((4 + RANDOM % 2)) \
+            2>/dev/null || true
+    else
+        xdotool key "${keys[$((RANDOM % ${#keys[@]}))]}" 2>/dev/null || true
+    fi
+    done_actions=$((done_actions + 1))
+    [ $((done_actions % 25)) = 0 ] && sleep 0.05
+done
+
+# The storm is over: let go of every button, close every card, then the close box.
+release_held
+xdotool mousemove $((cx + 400)) $((cy + 250))
+for tries in $(seq 60); do
+    check_alive
+    card_open || break
+    for card in $(cards); do
+        xdotool windowactivate --sync "$card" key Escape 2>/dev/null || true
+    done
+    sleep 0.2
+done
+card_open && fail "a card stayed open: $(for card in $(cards); do xdotool getwindowname "$card"; done | tr '\n' ' ')"
+# A card that the storm minimised would keep the board blocked; the close box would then be refused.
+for card in $(xdotool search --all --pid "$pid" --name '^([0-9]+|Finish!|Справка)$' 2>/dev/null); do
+    xdotool windowactivate --sync "$card" key Escape 2>/dev/null || true
+done
+sleep 0.5
+check_alive
+xdotool mousemove $((cx - fl + 776 + fl + fr - 11)) $((cy - ft + 10)) click 1
+for tries in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the close box did not end the game after the storm"; }
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "exit status $status after the storm"
+echo "PASS: $actions actions, $restarts ends by X on the way, then the close box; status 0 each time"
