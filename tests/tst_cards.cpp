@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "app/translation.h"
 #include "board/qtcolour.h"
+#include "board/qtconvert.h"
 #include "cards/buttontable.h"
 #include "cards/cardcolumn.h"
 #include "cards/cardtable.h"
@@ -44,11 +45,6 @@ void readNextCard(SeenCard &seen, QWidget *window)
         seen.windowBlocked = box->isModal() && box->parentWidget() == window;
         box->button(QMessageBox::Ok)->click();
     });
-}
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 } // namespace
@@ -139,7 +135,7 @@ void TestCards::eachButtonShowsItsCard()
     QTest::mouseClick(this->button(button.toLatin1().constData()), Qt::LeftButton);
     QCOMPARE(seen.title, title);
     QVERIFY2(seen.text.startsWith(opening), qPrintable(seen.text));
-    QCOMPARE(seen.text, text(cardForButton(button.toStdString())->text));
+    QCOMPARE(seen.text, toQString(cardForButton(button.toStdString())->text));
     QCOMPARE(seen.icon, icon);
     QCOMPARE(seen.buttons, 1);
     QVERIFY(seen.windowBlocked);
@@ -214,7 +210,7 @@ void TestCards::buttonFaces_data()
 {
     QTest::addColumn<QString>("button");
     for (const CardButton &row : kCardButtons)
-        QTest::newRow(row.control.data()) << text(row.control);
+        QTest::newRow(row.control.data()) << toQString(row.control);
 }
 
 void TestCards::buttonFaces()
@@ -236,8 +232,8 @@ void TestCards::buttonLooks()
     for (const CardButton &row : kCardButtons) {
         QPushButton *widget = button(row.control.data());
         QVERIFY(widget);
-        QCOMPARE(widget->text(), text(row.caption));
-        QCOMPARE(widget->toolTip(), text(row.toolTip));
+        QCOMPARE(widget->text(), toQString(row.caption));
+        QCOMPARE(widget->toolTip(), toQString(row.toolTip));
         QCOMPARE(widget->geometry(), QRect(744, int(row.rect.top / 15), 33, 25));
         QCOMPARE(widget->font().pixelSize(), row.fontPixels);
         QVERIFY(widget->font().bold());

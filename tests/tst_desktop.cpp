@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "board/boardlayout.h"
+#include "board/qtconvert.h"
 #include "board/qtfont.h"
 #include "cards/buttontable.h"
 #include "cards/cardcolumn.h"
@@ -15,11 +16,6 @@
 using namespace zarnavia;
 
 namespace {
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
 
 QString accessibleText(QObject *object, QAccessible::Text kind)
 {
@@ -66,11 +62,11 @@ void TestDesktop::accessibleNames()
 {
     QCOMPARE(accessibleText(m_form.get(), QAccessible::Name), QStringLiteral("Зарнавия"));
     for (const CardButton &row : kCardButtons) {
-        auto *button = m_form->findChild<QPushButton *>(text(row.control));
+        auto *button = m_form->findChild<QPushButton *>(toQString(row.control));
         QVERIFY(button);
         const QString name = accessibleText(button, QAccessible::Name);
         const QString description = accessibleText(button, QAccessible::Description);
-        QCOMPARE(name, text(row.accessibleName));
+        QCOMPARE(name, toQString(row.accessibleName));
         QVERIFY2(std::any_of(name.begin(), name.end(), isCyrillic), qPrintable(name));
         QVERIFY2(std::any_of(description.begin(), description.end(), isCyrillic), qPrintable(description));
     }
@@ -97,15 +93,16 @@ void TestDesktop::everyShownCharacterIsInTheResolvedFont_data()
         digits += QString::number(square.number);
     QTest::newRow("square numbers") << digits << numbers;
     for (const CardButton &row : kCardButtons)
-        QTest::newRow(row.control.data()) << text(row.caption) << buttons;
+        QTest::newRow(row.control.data()) << toQString(row.caption) << buttons;
     // The cards are shown in the message box's own font.
     for (const EventCard &card : kCards)
-        QTest::newRow(card.button.data()) << text(card.title) + text(card.text) << QApplication::font();
+        QTest::newRow(card.button.data())
+            << toQString(card.title) + toQString(card.text) << QApplication::font();
     QTest::newRow("caption") << QStringLiteral("Зарнавия") << QApplication::font();
     // A family that no machine has still shows the Cyrillic texts, in a serif fallback.
     QString all;
     for (const EventCard &card : kCards)
-        all += text(card.text);
+        all += toQString(card.text);
     QTest::newRow("missing family") << all << serifFont("Zarnavia No Such Family", true, 15);
 }
 

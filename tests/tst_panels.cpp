@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "app/stacking.h"
 #include "board/boardlayout.h"
+#include "board/qtconvert.h"
 #include "board/svgpicture.h"
 #include "testsupport.h"
 #include "tokens/droprule.h"
@@ -18,11 +19,6 @@ using namespace zarnavia;
 using namespace zarnavia::test;
 
 namespace {
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
 
 // A point of the panel where the panel itself is the topmost control, if there is one.
 std::optional<TwipPoint> pointOnPanel(const PicturePanel &panel)
@@ -86,7 +82,7 @@ void TestPanels::table()
         // Panel and square controls never share a name.
         for (const BoardSquare &square : kSquares)
             QVERIFY(square.control != panel.control);
-        QVERIFY(QFile::exists(text(panel.picture)));
+        QVERIFY(QFile::exists(toQString(panel.picture)));
         QVERIFY(panel.rect.width > 0 && panel.rect.height > 0);
     }
     QCOMPARE(controls.size(), std::size_t(18));
