@@ -11,6 +11,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+
 namespace zarnavia {
 
 TokenDrag::TokenDrag(QWidget *surface, const std::array<TokenFlag *, 3> &flags)
@@ -109,6 +111,9 @@ void TokenDrag::drop(const QPointF &globalPos)
 
 bool TokenDrag::eventFilter(QObject *watched, QEvent *event)
 {
+    // The pressed widget holds Qt's grab, and it may be another flag's than the one dragged: a press in the
+    // fringe of an upper flag's widget drags the flag whose rectangle is topmost there.
+    const bool onFlag = std::find(m_flags.begin(), m_flags.end(), watched) != m_flags.end();
     switch (event->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
@@ -117,16 +122,16 @@ bool TokenDrag::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
         return true;
     case QEvent::MouseMove:
-        if (watched == m_flag.data())
+        if (onFlag)
             follow(static_cast<QMouseEvent *>(event)->globalPosition());
-        return watched == m_flag.data();
+        return onFlag;
     case QEvent::MouseButtonRelease:
         // The window sees the release even where Qt hands it to no widget: after a card has closed while
         // another button was held, a press reaches the flag without making it the grabber.
-        if ((watched == m_flag.data() || watched == m_surface->window()->windowHandle()) &&
+        if ((onFlag || watched == m_surface->window()->windowHandle()) &&
             static_cast<QMouseEvent *>(event)->button() == m_button)
             drop(static_cast<QMouseEvent *>(event)->globalPosition());
-        return watched == m_flag.data();
+        return onFlag;
     default:
         return false;
     }
