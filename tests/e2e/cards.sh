@@ -27,12 +27,6 @@ info=$(xwininfo -id "$win")
 cx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
 cy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
 xdotool mousemove $((cx + 760)) $((cy + 500)) click 1
-for tries in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; xsession_fail "X did not end the game"; }
-status=0
-wait "$pid" || status=$?
-[ "$status" = 0 ] || xsession_fail "exit status $status after X"
+xsession_wait_exit "$pid" 5 || { kill "$pid"; xsession_fail "X did not end the game"; }
+[ "$XSESSION_STATUS" = 0 ] || xsession_fail "exit status $XSESSION_STATUS after X"
 echo "PASS: card by keyboard over the board, X ends the game with status 0"

@@ -35,12 +35,6 @@ xprop -id "$win" _MOTIF_WM_HINTS | grep -q '0x3, 0x26, 0x1e' || xsession_fail "m
 
 # The close box sits at the right end of openbox's caption.
 xdotool mousemove $((cx - fl + ow - 11)) $((cy - ft + 10)) click 1
-status=0
-for tries in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; xsession_fail "the close box did not end the game"; }
-wait "$pid" || status=$?
-[ "$status" = 0 ] || xsession_fail "exit status $status after the close box"
+xsession_wait_exit "$pid" 5 || { kill "$pid"; xsession_fail "the close box did not end the game"; }
+[ "$XSESSION_STATUS" = 0 ] || xsession_fail "exit status $XSESSION_STATUS after the close box"
 echo "PASS: window caption, size, placement, task bar and close box"

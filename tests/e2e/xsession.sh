@@ -49,3 +49,17 @@ xsession_wait_window() {
     done
     return 1
 }
+
+# Waits about $2 seconds for the game with process id $1 to end. Returns 0 once it has ended, with its exit
+# status in XSESSION_STATUS, and 1 while it still runs.
+xsession_wait_exit() {
+    local pid=$1 seconds=${2:-5} tries
+    for tries in $(seq $((seconds * 20))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$pid" 2>/dev/null && return 1
+    XSESSION_STATUS=0
+    wait "$pid" || XSESSION_STATUS=$?
+    return 0
+}

@@ -38,19 +38,13 @@ for how in keyboard mouse; do
         kh=$(awk '/  Height:/ {print $2}' <<<"$kinfo")
         xdotool mousemove $((kx + kw - 32)) $((ky + kh - 20)) click 1 mousemove $((cx + 760)) $((cy + 500)) click 1
     fi
-    for tries in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! xsession_wait_exit "$pid" 10; then
         open=$(xdotool search --onlyvisible --name '^(7|50)$' 2>/dev/null || true)
         kill "$pid"
         [ -z "$open" ] || xsession_fail "the card did not close ($how)"
         xsession_fail "X right after the card closed ($how) did not end the game"
     fi
-    status=0
-    wait "$pid" || status=$?
     pid=
-    [ "$status" = 0 ] || xsession_fail "exit status $status after X right after the card ($how)"
+    [ "$XSESSION_STATUS" = 0 ] || xsession_fail "exit status $XSESSION_STATUS after X right after the card ($how)"
 done
 echo "PASS: X right after a card closed by the keyboard and by OK, status 0"

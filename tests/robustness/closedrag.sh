@@ -30,15 +30,11 @@ for where in inside outside; do
     [ "$where" = outside ] && xdotool mousemove $((cx + 900)) $((cy + 300)) && sleep 0.05
     kill -0 "$pid" 2>/dev/null || xsession_fail "the game ended during the drag ($where)"
     xdotool key alt+F4
-    for tries in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
+    ended=no
+    xsession_wait_exit "$pid" 10 && ended=yes
     xdotool mouseup 1
-    kill -0 "$pid" 2>/dev/null && { kill "$pid"; xsession_fail "closing during the drag ($where) did not end the game"; }
-    status=0
-    wait "$pid" || status=$?
+    [ "$ended" = yes ] || { kill "$pid"; xsession_fail "closing during the drag ($where) did not end the game"; }
     pid=
-    [ "$status" = 0 ] || xsession_fail "exit status $status after closing during the drag ($where)"
+    [ "$XSESSION_STATUS" = 0 ] || xsession_fail "exit status $XSESSION_STATUS after closing during the drag ($where)"
 done
 echo "PASS: closed during a drag, inside the window and beyond it, status 0"

@@ -140,13 +140,7 @@ done
 sleep 0.5
 check_alive
 xdotool mousemove $((cx - fl + 776 + fl + fr - 11)) $((cy - ft + 10)) click 1
-for tries in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the close box did not end the game after the storm"; }
-status=0
-wait "$pid" || status=$?
+xsession_wait_exit "$pid" 10 || { kill "$pid"; fail "the close box did not end the game after the storm"; }
 pid=
-[ "$status" = 0 ] || fail "exit status $status after the storm"
+[ "$XSESSION_STATUS" = 0 ] || fail "exit status $XSESSION_STATUS after the storm"
 echo "PASS: $actions actions, $restarts ends by X on the way, then the close box; status 0 each time"
