@@ -6,8 +6,7 @@
 #include "app/windowstartposition.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
-#include "board/squarepicture.h"
-#include "board/svgpicture.h"
+#include "board/scenery.h"
 #include "cards/cardcolumn.h"
 #include "tokens/tokendrag.h"
 #include "tokens/tokenflag.h"
@@ -23,30 +22,23 @@
 
 namespace zarnavia {
 
-Form1::Form1(QWidget *parent) : QWidget(parent)
+Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scenery>(devicePixelRatioF()))
 {
     setObjectName(QString::fromUtf8(kGameWindow.control));
     setWindowTitle(QString::fromUtf8(kGameWindow.caption));
     setAccessibleName(windowTitle());
-    setWindowIcon(QIcon(QString::fromUtf8(kGameWindow.icon)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(toLogicalRect({0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight}).size());
 
-    // Children from the bottom of the stack up; each new child is drawn over the ones before it.
+    // Child widgets from the bottom of the stack up, over the scenery; each new child is drawn over the
+    // ones before it.
     for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {
         switch (control->role) {
         case ControlRole::PanelUnderSquares:
-        case ControlRole::PanelOverSquares: {
-            const PicturePanel &panel = *panelByControl(control->control);
-            new SvgPicture(panel.control, panel.rect, panel.picture, this);
-            break;
-        }
+        case ControlRole::PanelOverSquares:
         case ControlRole::Square:
-            for (const BoardSquare &square : kSquares)
-                if (square.control == control->control)
-                    new SquarePicture(square, this);
             break;
         case ControlRole::Token:
             for (std::size_t i = 0; i < kTokens.size(); ++i)
@@ -70,6 +62,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     if (!m_cards->buttons().empty())
         m_cards->buttons().front()->setFocus();
 }
+
+Form1::~Form1() = default;
 
 void Form1::closeGame()
 {
@@ -100,6 +94,10 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         windowHandle()->removeEventFilter(this);
         if (!windowHandle()->frameMargins().isNull())
             placeOnScreen();
+        // The first frame does not need the icon, which is rendered at several sizes: set it after.
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(QIcon(QString::fromUtf8(kGameWindow.icon))); },
+            Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -108,12 +106,14 @@ void Form1::updatePlacements()
 {
     for (PictureWidget *picture : findChildren<PictureWidget *>(Qt::FindDirectChildrenOnly))
         picture->updatePlacement();
+    update();
 }
 
-void Form1::paintEvent(QPaintEvent *event)
+void Form1::paintEvent(QPaintEvent *)
 {
+    // The painter is clipped to the dirty region; the picture's pixels are the device's pixels.
     QPainter painter(this);
-    painter.fillRect(event->rect(), toQColor(kGameWindow.background));
+    painter.drawImage(QPointF(0, 0), m_scenery->picture(devicePixelRatioF()));
 }
 
 } // namespace zarnavia

@@ -3,21 +3,24 @@
 #include <QtWidgets/QWidget>
 
 #include <array>
+#include <memory>
 
 namespace zarnavia {
 
 class CardColumn;
+class Scenery;
 class TokenDrag;
 class TokenFlag;
 
-// The game's one window: a fixed client area holding the path, the pictures, the flags and the card
-// buttons, stacked as the layout says and never restacked.
+// The game's one window: a fixed client area showing the path and the pictures as its scenery, with the
+// flags and the card buttons over it as child widgets, stacked as the layout says and never restacked.
 class Form1 : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
 
     // Closes the window and ends the program at once, asking nothing.
     void closeGame();
@@ -25,6 +28,7 @@ public:
     const std::array<TokenFlag *, 3> &flags() const { return m_flags; }
     TokenDrag *drag() const { return m_drag; }
     CardColumn *cards() const { return m_cards; }
+    Scenery &scenery() const { return *m_scenery; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,6 +40,7 @@ private:
     // Redraws every picture on whole device pixels after the device pixel ratio changed.
     void updatePlacements();
 
+    std::unique_ptr<Scenery> m_scenery; // first, so that its pictures render while the rest is set up
     std::array<TokenFlag *, 3> m_flags{};
     TokenDrag *m_drag = nullptr;
     CardColumn *m_cards = nullptr;

@@ -1,6 +1,7 @@
 #include "board/qtfont.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 
@@ -34,13 +35,16 @@ QString resolveFamily(const QString &wanted)
 
 QFont serifFont(const char *family, bool bold, int pixelSize)
 {
-    // Resolved once per family: the font database does not change while the game runs.
+    // Resolved once per family: the font database does not change while the game runs. Any thread may ask.
+    static QMutex mutex;
     static QHash<QString, QString> resolved;
     const QString wanted = QString::fromUtf8(family);
+    QMutexLocker lock(&mutex);
     auto found = resolved.constFind(wanted);
     if (found == resolved.constEnd())
         found = resolved.insert(wanted, resolveFamily(wanted));
     QFont font(*found);
+    lock.unlock();
     font.setStyleHint(QFont::Serif);
     font.setBold(bold);
     font.setPixelSize(pixelSize);

@@ -119,7 +119,8 @@ void TestDesktop::everyShownCharacterIsInTheResolvedFont()
 
 void TestDesktop::windowIcon()
 {
-    QVERIFY(!m_form->windowIcon().isNull());
+    // Set once the window is on the screen, after its first frame.
+    QTRY_VERIFY(!m_form->windowIcon().isNull());
     QVERIFY(!m_form->windowIcon().pixmap(32, 32).isNull());
 }
 

@@ -1,8 +1,11 @@
 #include "app/form1.h"
 #include "app/stacking.h"
+#include "app/windowlayout.h"
 #include "board/boardlayout.h"
+#include "board/deviceplacement.h"
+#include "board/qtcolour.h"
 #include "board/qtconvert.h"
-#include "board/svgpicture.h"
+#include "board/scenery.h"
 #include "testsupport.h"
 #include "tokens/droprule.h"
 #include "tokens/tokenflag.h"
@@ -35,6 +38,50 @@ std::optional<TwipPoint> pointOnPanel(const PicturePanel &panel)
     return std::nullopt;
 }
 
+// One panel alone as the window renders it at `ratio`: on a transparent image of its own device size,
+// to be placed at `offset` device pixels from the client area's top-left corner.
+struct PanelAlone
+{
+    QImage image;
+    QPoint offset;
+};
+
+PanelAlone panelAlone(const PicturePanel &panel, qreal ratio)
+{
+    const DevicePlacement place = placeOnDevice(panel.rect, ratio);
+    QImage image(place.deviceWidth, place.deviceHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(toQString(panel.picture));
+    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(image.rect()));
+    return {image, QPoint(place.deviceLeft, place.deviceTop)};
+}
+
+// Pixels of the client area, in device pixels, where the panel is opaque together with its eight
+// neighbours, away from antialiased edges.
+std::vector<QPoint> solidPixels(const PanelAlone &panel)
+{
+    const QImage &image = panel.image;
+    std::vector<QPoint> solid;
+    for (int y = 1; y < image.height() - 1; ++y)
+        for (int x = 1; x < image.width() - 1; ++x) {
+            bool opaque = true;
+            for (int dy = -1; dy <= 1 && opaque; ++dy)
+                for (int dx = -1; dx <= 1 && opaque; ++dx)
+                    opaque = qAlpha(image.pixel(x + dx, y + dy)) == 255;
+            if (opaque)
+                solid.emplace_back(panel.offset + QPoint(x, y));
+        }
+    return solid;
+}
+
+QRgb pixelOf(const PanelAlone &panel, QPoint p)
+{
+    return panel.image.pixel(p - panel.offset);
+}
+
 } // namespace
 
 class TestPanels : public QObject
@@ -50,8 +97,11 @@ private slots:
     void dropOverEveryPanelMovesTheFlag_data();
     void dropOverEveryPanelMovesTheFlag();
     void clickOnAPanelDoesNothing();
-    void panelsStackAsTheLayoutSays();
+    void everyPanelShowsWhereNothingCoversIt_data();
+    void everyPanelShowsWhereNothingCoversIt();
     void picturesAreRenderedOncePerRatio();
+    void sceneryFollowsTheRatio();
+    void sceneryDroppedWhileRendering();
 
 private:
     std::unique_ptr<Form1> m_form;
@@ -174,35 +224,93 @@ void TestPanels::clickOnAPanelDoesNothing()
         QCOMPARE(m_form->flags()[i]->twipRect(), kTokens[i].start);
 }
 
-void TestPanels::panelsStackAsTheLayoutSays()
+void TestPanels::everyPanelShowsWhereNothingCoversIt_data()
 {
-    const QObjectList children = m_form->children();
-    const auto index = [&](const char *name) {
-        return children.indexOf(m_form->findChild<QWidget *>(QString::fromLatin1(name)));
-    };
-    for (const char *square : {"Image57", "Image86", "Image58"})
-        QVERIFY(index("Image118") > index(square));
-    QVERIFY(index("Image15") > index("Image14"));
-    QVERIFY(index("Image3") > index("Image10"));
+    QTest::addColumn<QString>("control");
     for (const PicturePanel &panel : kPanels)
-        if (panel.control != kPanelOverSquares)
-            QVERIFY(index(panel.control.data()) < index("Image18"));
+        QTest::newRow(panel.control.data()) << toQString(panel.control);
+}
+
+void TestPanels::everyPanelShowsWhereNothingCoversIt()
+{
+    QFETCH(QString, control);
+    const PicturePanel &panel = *panelByControl(control.toStdString());
+    const qreal ratio = m_form->devicePixelRatioF();
+    // The scenery shows the panel's solid pixels unchanged wherever no square or panel stacked above it
+    // covers them.
+    std::vector<QRect> above;
+    for (const StackedControl &stacked : kStacking) {
+        if (stacked.control == panel.control)
+            break;
+        if (stacked.role == ControlRole::Square || stacked.role == ControlRole::PanelOverSquares ||
+            stacked.role == ControlRole::PanelUnderSquares) {
+            const DevicePlacement place = placeOnDevice(stacked.rect, ratio);
+            above.emplace_back(place.deviceLeft, place.deviceTop, place.deviceWidth, place.deviceHeight);
+        }
+    }
+    const QImage &scenery = m_form->scenery().picture(ratio);
+    const PanelAlone alone = panelAlone(panel, ratio);
+    int shown = 0;
+    for (const QPoint p : solidPixels(alone)) {
+        if (std::any_of(above.begin(), above.end(),
+                        [&](const QRect &r) { return r.adjusted(-1, -1, 1, 1).contains(p); }))
+            continue;
+        QCOMPARE(scenery.pixel(p), pixelOf(alone, p));
+        ++shown;
+    }
+    QVERIFY(shown > 100);
 }
 
 void TestPanels::picturesAreRenderedOncePerRatio()
 {
-    std::vector<std::pair<PictureWidget *, qint64>> keys;
-    for (PictureWidget *picture : m_form->findChildren<PictureWidget *>())
-        if (picture->isVisible())
-            keys.emplace_back(picture, picture->picture().cacheKey());
+    const qreal ratio = m_form->devicePixelRatioF();
+    const QImage &scenery = m_form->scenery().picture(ratio);
+    const qint64 sceneryKey = scenery.cacheKey();
+    QCOMPARE(scenery.devicePixelRatio(), ratio);
+    QCOMPARE(scenery.size(), QSize(qCeil(776 * ratio), qCeil(512 * ratio)));
+    std::vector<qint64> flagKeys;
+    for (TokenFlag *flag : m_form->flags())
+        flagKeys.push_back(flag->picture().cacheKey());
     m_form->repaint();
     m_form->grab();
-    for (const auto &[picture, key] : keys) {
-        QCOMPARE(picture->picture().cacheKey(), key);
-        const qreal ratio = m_form->devicePixelRatioF();
-        QCOMPARE(picture->picture().devicePixelRatio(), ratio);
-        QCOMPARE(picture->picture().width(), qRound(picture->twipRect().width / kTwipsPerPixel * ratio));
+    QCOMPARE(m_form->scenery().picture(ratio).cacheKey(), sceneryKey);
+    for (std::size_t i = 0; i < flagKeys.size(); ++i) {
+        const QPixmap &picture = m_form->flags()[i]->picture();
+        QCOMPARE(picture.cacheKey(), flagKeys[i]);
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        QCOMPARE(picture.width(), qRound(m_form->flags()[i]->twipRect().width / kTwipsPerPixel * ratio));
     }
+}
+
+void TestPanels::sceneryFollowsTheRatio()
+{
+    // As when the window moves to a screen with another device pixel ratio.
+    Scenery scenery(1);
+    const QColor background = toQColor(kGameWindow.background);
+    const QColor plain = toQColor(squareLook(SquareKind::Plain).fill);
+    for (const qreal ratio : {1.0, 2.0, 1.25, 1.0}) {
+        const QImage picture = scenery.picture(ratio);
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        QCOMPARE(picture.size(), QSize(qCeil(776 * ratio), qCeil(512 * ratio)));
+        QCOMPARE(pixelAt(picture, toPixels({6000, 6600})), background);
+        const TwipRect square2 = squareByNumber(2)->rect;
+        QCOMPARE(pixelAt(picture, toPixels({square2.left, square2.top}) + QPointF(2, 2)), plain);
+        // The telephone, over everything else, is drawn afresh at this ratio and in its place.
+        const PicturePanel &telephone = *panelByControl(kPanelOverSquares);
+        const PanelAlone alone = panelAlone(telephone, ratio);
+        const std::vector<QPoint> solid = solidPixels(alone);
+        QVERIFY(solid.size() > 100);
+        for (const QPoint p : solid)
+            QCOMPARE(picture.pixel(p), pixelOf(alone, p));
+        QCOMPARE(scenery.picture(ratio).cacheKey(), picture.cacheKey());
+    }
+}
+
+void TestPanels::sceneryDroppedWhileRendering()
+{
+    // The workers stop and nothing leaks or crashes when the window goes before its first frame.
+    for (int i = 0; i < 5; ++i)
+        Scenery scenery(1 + i % 2);
 }
 
 QTEST_MAIN(TestPanels)

@@ -2,9 +2,10 @@
 #include "app/stacking.h"
 #include "app/windowlayout.h"
 #include "board/boardlayout.h"
-#include "board/picturewidget.h"
+#include "board/deviceplacement.h"
 #include "board/qtcolour.h"
 #include "testsupport.h"
+#include "tokens/tokenflag.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
@@ -64,13 +65,15 @@ void TestWindow::properties()
 
 void TestWindow::childrenStackAsTheLayoutSays()
 {
+    // The squares and panels are the window's own scenery; the flags and buttons stand over it.
     QStringList bottomToTop;
     for (QObject *child : m_form->children())
         if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->objectName() != "dragCopy")
             bottomToTop << widget->objectName();
     QStringList expected;
     for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control)
-        expected << QString::fromLatin1(control->control.data(), qsizetype(control->control.size()));
+        if (control->role == ControlRole::Token || control->role == ControlRole::CardButton)
+            expected << QString::fromLatin1(control->control.data(), qsizetype(control->control.size()));
     QCOMPARE(bottomToTop, expected);
 }
 
@@ -165,10 +168,16 @@ void TestWindow::fullDetailAtRatioTwo()
         QSKIP("needs QT_SCALE_FACTOR=2");
     // A 1x picture blown up to 2x shows only uniform 2x2 blocks; drawn afresh, edges fall inside blocks.
     // Count per picture, so that every square, panel and flag is checked on its own.
-    for (PictureWidget *picture : m_form->findChildren<PictureWidget *>()) {
-        if (!picture->isVisible())
-            continue;
-        const QRect area(picture->geometry().topLeft() * 2, picture->geometry().size() * 2);
+    std::vector<std::pair<std::string_view, TwipRect>> pictures;
+    for (const BoardSquare &square : kSquares)
+        pictures.emplace_back(square.control, square.rect);
+    for (const PicturePanel &panel : kPanels)
+        pictures.emplace_back(panel.control, panel.rect);
+    for (const TokenFlag *flag : m_form->flags())
+        pictures.emplace_back(flag->token().control, flag->twipRect());
+    for (const auto &[control, rect] : pictures) {
+        const DevicePlacement place = placeOnDevice(rect, 2);
+        const QRect area(place.deviceLeft, place.deviceTop, place.deviceWidth, place.deviceHeight);
         int detailed = 0;
         for (int y = area.top(); y + 1 <= area.bottom(); y += 2)
             for (int x = area.left(); x + 1 <= area.right(); x += 2) {
@@ -176,7 +185,7 @@ void TestWindow::fullDetailAtRatioTwo()
                 detailed += m_shot.pixel(x + 1, y) != c || m_shot.pixel(x, y + 1) != c ||
                             m_shot.pixel(x + 1, y + 1) != c;
             }
-        QVERIFY2(detailed > 8, qPrintable(picture->objectName()));
+        QVERIFY2(detailed > 8, control.data());
     }
 }
 

@@ -1,0 +1,184 @@
+#include "board/scenery.h"
+
+#include "app/stacking.h"
+#include "app/windowlayout.h"
+#include "board/deviceplacement.h"
+#include "board/qtcolour.h"
+#include "board/qtconvert.h"
+#include "board/qtfont.h"
+
+#include <QtCore/QThread>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+
+#include <algorithm>
+
+namespace zarnavia {
+
+namespace {
+
+// Draws one square into `size` (logical pixels) from (0, 0): its fill and its number, or START and
+// FINISH in their frames.
+void drawSquare(QPainter &painter, const BoardSquare &square, const QSizeF &size)
+{
+    const SquareLook &look = squareLook(square.kind);
+    painter.fillRect(QRectF(QPointF(0, 0), size), toQColor(look.fill));
+
+    // Draw in the picture's own proportions, then stretch them to the rectangle as the layout does.
+    const double height = size.height();
+    const double width = square.kind == SquareKind::Finish ? height * kFinishPictureAspect : height;
+    painter.scale(size.width() / width, 1.0);
+
+    if (look.framed) {
+        const double inset = height * kSquareFrame.inset;
+        const double frame = (height - 2 * inset) * kSquareFrame.widthOfInnerSide;
+        const QRectF outer(inset, inset, width - 2 * inset, height - 2 * inset);
+        painter.fillRect(outer, toQColor(kSquareFrame.colour));
+        painter.fillRect(outer.adjusted(frame, frame, -frame, -frame), toQColor(look.fill));
+    }
+
+    // Set the font at 100 pixels and scale it, so the number keeps its exact share of the height.
+    const double unit = height / 100.0;
+    painter.scale(unit, unit);
+    painter.setFont(serifFont(kSquareNumber.family, kSquareNumber.bold, kSquareNumber.height * 100));
+    painter.setPen(toQColor(kSquareNumber.colour));
+    const QString number = QString::number(square.number);
+    const QFontMetricsF metrics(painter.font());
+    const double x = (width / unit - metrics.horizontalAdvance(number)) / 2;
+    painter.drawText(QPointF(x, kSquareNumber.baseline * 100), number);
+}
+
+// The top-left corner of a placed picture, in logical pixels, on a whole device pixel.
+QPointF originOf(const DevicePlacement &place, double ratio)
+{
+    return {place.deviceLeft / ratio, place.deviceTop / ratio};
+}
+
+// The size of a placed picture in logical pixels: a whole number of device pixels.
+QSizeF sizeOf(const DevicePlacement &place, double ratio)
+{
+    return {place.deviceWidth / ratio, place.deviceHeight / ratio};
+}
+
+// At most this many workers, whatever the machine: there are only eighteen panels.
+constexpr int kMaxWorkers = 3;
+
+} // namespace
+
+struct Scenery::Panel
+{
+    const PicturePanel *row;
+    std::unique_ptr<QSvgRenderer> renderer; // parsed on first use, on whichever thread renders it first
+    QImage image;                           // the panel at m_ratio, until it is composed
+};
+
+Scenery::Scenery(double ratio) : m_home(QThread::currentThread())
+{
+    for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control)
+        if (control->role == ControlRole::PanelUnderSquares || control->role == ControlRole::PanelOverSquares)
+            m_panels.push_back({panelByControl(control->control), nullptr, {}});
+    for (std::size_t i = 0; i < m_panels.size(); ++i)
+        m_byArea.push_back(i);
+    std::stable_sort(m_byArea.begin(), m_byArea.end(), [this](std::size_t a, std::size_t b) {
+        return m_panels[a].row->rect.width * m_panels[a].row->rect.height >
+               m_panels[b].row->rect.width * m_panels[b].row->rect.height;
+    });
+    startRendering(ratio);
+}
+
+Scenery::~Scenery()
+{
+    stopRendering();
+}
+
+const QImage &Scenery::picture(double ratio)
+{
+    if (ratio != m_ratio)
+        startRendering(ratio);
+    if (!m_workers.empty() || !m_composed) {
+        renderPending();
+        m_composed.wait(false);
+        m_workers.clear();
+    }
+    return m_picture;
+}
+
+void Scenery::startRendering(double ratio)
+{
+    stopRendering();
+    m_ratio = ratio;
+    m_rendered = 0;
+    m_composed = false;
+    m_next = 0;
+    const int workers = std::min(QThread::idealThreadCount() - 1, kMaxWorkers);
+    for (int i = 0; i < workers; ++i)
+        m_workers.emplace_back([this] { renderPending(); });
+}
+
+void Scenery::stopRendering()
+{
+    // Workers stop after the panel in hand.
+    m_next = m_byArea.size();
+    m_workers.clear();
+}
+
+void Scenery::renderPending()
+{
+    for (std::size_t at; (at = m_next++) < m_byArea.size();) {
+        Panel &panel = m_panels[m_byArea[at]];
+        if (!panel.renderer) {
+            panel.renderer = std::make_unique<QSvgRenderer>(toQString(panel.row->picture));
+            panel.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+            if (panel.renderer->thread() != m_home)
+                panel.renderer->moveToThread(m_home);
+        }
+        const DevicePlacement place = placeOnDevice(panel.row->rect, m_ratio);
+        QImage image(place.deviceWidth, place.deviceHeight, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(m_ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        panel.renderer->render(&painter, QRectF(QPointF(0, 0), sizeOf(place, m_ratio)));
+        painter.end();
+        panel.image = std::move(image);
+        if (++m_rendered == m_panels.size()) {
+            compose();
+            m_composed = true;
+            m_composed.notify_all();
+        }
+    }
+}
+
+void Scenery::compose()
+{
+    const QRect client = toLogicalRect({0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight});
+    QImage picture(QSize(qCeil(client.width() * m_ratio), qCeil(client.height() * m_ratio)),
+                   QImage::Format_RGB32);
+    picture.setDevicePixelRatio(m_ratio);
+    QPainter painter(&picture);
+    painter.fillRect(client, toQColor(kGameWindow.background));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    auto panel = m_panels.begin();
+    for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {
+        if (control->role == ControlRole::Square) {
+            const BoardSquare &square = *squareByControl(control->control);
+            const DevicePlacement place = placeOnDevice(square.rect, m_ratio);
+            painter.save();
+            painter.translate(originOf(place, m_ratio));
+            drawSquare(painter, square, sizeOf(place, m_ratio));
+            painter.restore();
+        } else if (control->role == ControlRole::PanelUnderSquares ||
+                   control->role == ControlRole::PanelOverSquares) {
+            painter.drawImage(originOf(placeOnDevice(panel->row->rect, m_ratio), m_ratio), panel->image);
+            panel->image = QImage();
+            ++panel;
+        }
+    }
+    painter.end();
+    m_picture = std::move(picture);
+}
+
+} // namespace zarnavia

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtGui/QImage>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class QThread;
+
+namespace zarnavia {
+
+// The board's static scenery composed bottom up, as the stacking says, into one opaque picture of the
+// client area per device pixel ratio: the background, the panels under the squares, the squares and the
+// panel over them. Each panel's SVG is parsed once. A few worker threads start at construction, so that
+// the work overlaps with the window's own set-up: they render the panels, and the one that finishes the
+// last panel composes the picture. The thread that asks for the picture helps with what is left and waits.
+class Scenery
+{
+public:
+    // Starts rendering at `ratio` (positive), the device pixel ratio the window is expected to show.
+    explicit Scenery(double ratio);
+    ~Scenery();
+    Scenery(const Scenery &) = delete;
+    Scenery &operator=(const Scenery &) = delete;
+
+    // The composed picture at `ratio`, with that device pixel ratio set; rendered again only when the ratio
+    // changes. Call from the thread that made the scenery.
+    const QImage &picture(double ratio);
+
+private:
+    struct Panel;
+
+    void startRendering(double ratio);
+    // Renders panels until none is left, and composes after the last one; run by every worker and by the
+    // thread that waits for the picture.
+    void renderPending();
+    void stopRendering();
+    void compose();
+
+    QThread *m_home;                    // the thread that made the scenery; owns the parsed pictures
+    std::vector<Panel> m_panels;        // bottom up
+    std::vector<std::size_t> m_byArea;  // indices into m_panels, largest first, so the threads end together
+    std::atomic<std::size_t> m_next{0}; // the next entry of m_byArea to render
+    std::atomic<std::size_t> m_rendered{0}; // panels rendered at m_ratio
+    std::atomic<bool> m_composed{false};    // m_picture holds the scenery at m_ratio
+    double m_ratio = 0;                     // the ratio being rendered or composed
+    std::vector<std::jthread> m_workers;
+    QImage m_picture;
+};
+
+} // namespace zarnavia
