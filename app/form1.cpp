@@ -17,6 +17,7 @@
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
+#include <QtGui/QShowEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QPushButton>
 
@@ -107,6 +108,15 @@ void Form1::updatePlacements()
     for (PictureWidget *picture : findChildren<PictureWidget *>(Qt::FindDirectChildrenOnly))
         picture->updatePlacement();
     update();
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // While the window manager maps the window, this thread has nothing to do: finish the scenery.
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(
+            this, [this] { m_scenery->picture(devicePixelRatioF()); }, Qt::QueuedConnection);
 }
 
 void Form1::paintEvent(QPaintEvent *)

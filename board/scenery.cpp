@@ -60,6 +60,20 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
+// The squares lie next to each other in the stacking, so that they can be drawn as one layer.
+constexpr bool squaresAreContiguous()
+{
+    std::size_t first = kStacking.size(), last = 0, count = 0;
+    for (std::size_t i = 0; i < kStacking.size(); ++i)
+        if (kStacking[i].role == ControlRole::Square) {
+            first = std::min(first, i);
+            last = i;
+            ++count;
+        }
+    return count > 0 && last - first + 1 == count;
+}
+static_assert(squaresAreContiguous());
+
 // At most this many workers, whatever the machine: there are only eighteen panels.
 constexpr int kMaxWorkers = 3;
 
@@ -67,16 +81,18 @@ constexpr int kMaxWorkers = 3;
 
 struct Scenery::Panel
 {
-    const PicturePanel *row;
-    std::unique_ptr<QSvgRenderer> renderer; // parsed on first use, on whichever thread renders it first
+    const PicturePanel *row = nullptr;
+    std::once_flag parsed;
+    std::unique_ptr<QSvgRenderer> renderer; // parsed once, on whichever thread needs it first
     QImage image;                           // the panel at m_ratio, until it is composed
 };
 
-Scenery::Scenery(double ratio) : m_home(QThread::currentThread())
+Scenery::Scenery(double ratio) : m_home(QThread::currentThread()), m_panels(kPanels.size())
 {
+    auto panel = m_panels.begin();
     for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control)
         if (control->role == ControlRole::PanelUnderSquares || control->role == ControlRole::PanelOverSquares)
-            m_panels.push_back({panelByControl(control->control), nullptr, {}});
+            (panel++)->row = panelByControl(control->control);
     for (std::size_t i = 0; i < m_panels.size(); ++i)
         m_byArea.push_back(i);
     std::stable_sort(m_byArea.begin(), m_byArea.end(), [this](std::size_t a, std::size_t b) {
@@ -117,32 +133,41 @@ void Scenery::startRendering(double ratio)
 
 void Scenery::stopRendering()
 {
-    // Workers stop after the panel in hand.
-    m_next = m_byArea.size();
+    // Workers stop after the job in hand.
+    m_next = jobCount();
     m_workers.clear();
+}
+
+std::size_t Scenery::jobCount() const
+{
+    return 2 * m_byArea.size() + 1;
+}
+
+void Scenery::parse(Panel &panel)
+{
+    std::call_once(panel.parsed, [&] {
+        panel.renderer = std::make_unique<QSvgRenderer>(toQString(panel.row->picture));
+        panel.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+        if (panel.renderer->thread() != m_home)
+            panel.renderer->moveToThread(m_home);
+    });
 }
 
 void Scenery::renderPending()
 {
-    for (std::size_t at; (at = m_next++) < m_byArea.size();) {
-        Panel &panel = m_panels[m_byArea[at]];
-        if (!panel.renderer) {
-            panel.renderer = std::make_unique<QSvgRenderer>(toQString(panel.row->picture));
-            panel.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-            if (panel.renderer->thread() != m_home)
-                panel.renderer->moveToThread(m_home);
+    // The jobs: parse every panel, which needs no fonts and so can run while the window's own set-up is
+    // loading them; then draw the squares; then render the panels, largest first.
+    const std::size_t panels = m_byArea.size();
+    for (std::size_t job; (job = m_next++) < jobCount();) {
+        if (job < panels) {
+            parse(m_panels[m_byArea[job]]);
+            continue;
         }
-        const DevicePlacement place = placeOnDevice(panel.row->rect, m_ratio);
-        QImage image(place.deviceWidth, place.deviceHeight, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(m_ratio);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        panel.renderer->render(&painter, QRectF(QPointF(0, 0), sizeOf(place, m_ratio)));
-        painter.end();
-        panel.image = std::move(image);
-        if (++m_rendered == m_panels.size()) {
+        if (job == panels)
+            drawSquares();
+        else
+            render(m_panels[m_byArea[job - panels - 1]]);
+        if (++m_rendered == panels + 1) {
             compose();
             m_composed = true;
             m_composed.notify_all();
@@ -150,26 +175,62 @@ void Scenery::renderPending()
     }
 }
 
-void Scenery::compose()
+QImage Scenery::transparentImage(const QSize &deviceSize) const
 {
-    const QRect client = toLogicalRect({0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight});
-    QImage picture(QSize(qCeil(client.width() * m_ratio), qCeil(client.height() * m_ratio)),
-                   QImage::Format_RGB32);
-    picture.setDevicePixelRatio(m_ratio);
-    QPainter painter(&picture);
-    painter.fillRect(client, toQColor(kGameWindow.background));
+    QImage image(deviceSize, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(m_ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void Scenery::render(Panel &panel)
+{
+    parse(panel);
+    const DevicePlacement place = placeOnDevice(panel.row->rect, m_ratio);
+    QImage image = transparentImage({place.deviceWidth, place.deviceHeight});
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    panel.renderer->render(&painter, QRectF(QPointF(0, 0), sizeOf(place, m_ratio)));
+    painter.end();
+    panel.image = std::move(image);
+}
 
+void Scenery::drawSquares()
+{
+    QImage layer = transparentImage(clientDeviceSize());
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const BoardSquare &square : kSquares) {
+        const DevicePlacement place = placeOnDevice(square.rect, m_ratio);
+        painter.save();
+        painter.translate(originOf(place, m_ratio));
+        drawSquare(painter, square, sizeOf(place, m_ratio));
+        painter.restore();
+    }
+    painter.end();
+    m_squares = std::move(layer);
+}
+
+QSize Scenery::clientDeviceSize() const
+{
+    const QRect client = toLogicalRect({0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight});
+    return {qCeil(client.width() * m_ratio), qCeil(client.height() * m_ratio)};
+}
+
+void Scenery::compose()
+{
+    QImage picture(clientDeviceSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(m_ratio);
+    picture.fill(toQColor(kGameWindow.background));
+    QPainter painter(&picture);
     auto panel = m_panels.begin();
+    bool squaresDrawn = false;
     for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {
-        if (control->role == ControlRole::Square) {
-            const BoardSquare &square = *squareByControl(control->control);
-            const DevicePlacement place = placeOnDevice(square.rect, m_ratio);
-            painter.save();
-            painter.translate(originOf(place, m_ratio));
-            drawSquare(painter, square, sizeOf(place, m_ratio));
-            painter.restore();
+        if (control->role == ControlRole::Square && !squaresDrawn) {
+            painter.drawImage(QPointF(0, 0), m_squares);
+            squaresDrawn = true;
         } else if (control->role == ControlRole::PanelUnderSquares ||
                    control->role == ControlRole::PanelOverSquares) {
             painter.drawImage(originOf(placeOnDevice(panel->row->rect, m_ratio), m_ratio), panel->image);
@@ -178,6 +239,7 @@ void Scenery::compose()
         }
     }
     painter.end();
+    m_squares = QImage();
     m_picture = std::move(picture);
 }
 

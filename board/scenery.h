@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,8 +15,8 @@ namespace zarnavia {
 // The board's static scenery composed bottom up, as the stacking says, into one opaque picture of the
 // client area per device pixel ratio: the background, the panels under the squares, the squares and the
 // panel over them. Each panel's SVG is parsed once. A few worker threads start at construction, so that
-// the work overlaps with the window's own set-up: they render the panels, and the one that finishes the
-// last panel composes the picture. The thread that asks for the picture helps with what is left and waits.
+// the work overlaps with the window's own set-up: they render the panels and the squares, and the one
+// that finishes last composes the picture. The thread that asks for the picture helps and waits.
 class Scenery
 {
 public:
@@ -33,11 +34,18 @@ private:
     struct Panel;
 
     void startRendering(double ratio);
-    // Renders panels until none is left, and composes after the last one; run by every worker and by the
-    // thread that waits for the picture.
+    // Parses the panel's picture unless that is done; safe on any thread.
+    void parse(Panel &panel);
+    // Runs jobs until none is left, and composes after the last one; run by every worker and by the thread
+    // that waits for the picture.
     void renderPending();
     void stopRendering();
+    std::size_t jobCount() const;
+    void render(Panel &panel);
+    void drawSquares();
     void compose();
+    QImage transparentImage(const QSize &deviceSize) const;
+    QSize clientDeviceSize() const; // at m_ratio
 
     QThread *m_home;                    // the thread that made the scenery; owns the parsed pictures
     std::vector<Panel> m_panels;        // bottom up
@@ -47,6 +55,7 @@ private:
     std::atomic<bool> m_composed{false};    // m_picture holds the scenery at m_ratio
     double m_ratio = 0;                     // the ratio being rendered or composed
     std::vector<std::jthread> m_workers;
+    QImage m_squares; // all squares on a transparent layer at m_ratio, until composed
     QImage m_picture;
 };
 
