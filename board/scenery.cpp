@@ -12,6 +12,7 @@
 #include <QtSvg/QSvgRenderer>
 
 #include <algorithm>
+#include <numeric>
 
 namespace zarnavia {
 
@@ -93,12 +94,25 @@ Scenery::Scenery(double ratio) : m_home(QThread::currentThread()), m_panels(kPan
     for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control)
         if (control->role == ControlRole::PanelUnderSquares || control->role == ControlRole::PanelOverSquares)
             (panel++)->row = panelByControl(control->control);
-    for (std::size_t i = 0; i < m_panels.size(); ++i)
-        m_byArea.push_back(i);
-    std::stable_sort(m_byArea.begin(), m_byArea.end(), [this](std::size_t a, std::size_t b) {
+
+    // Parsing needs no fonts, and neither do the pictures without a label, so those come first while the
+    // window's own set-up may still be loading the fonts. Larger pictures go first, so the threads end
+    // together.
+    std::vector<std::size_t> byArea(m_panels.size());
+    std::iota(byArea.begin(), byArea.end(), std::size_t(0));
+    std::stable_sort(byArea.begin(), byArea.end(), [this](std::size_t a, std::size_t b) {
         return m_panels[a].row->rect.width * m_panels[a].row->rect.height >
                m_panels[b].row->rect.width * m_panels[b].row->rect.height;
     });
+    for (std::size_t i : byArea)
+        m_jobs.push_back({Job::Parse, i});
+    for (std::size_t i : byArea)
+        if (m_panels[i].row->label.empty())
+            m_jobs.push_back({Job::Render, i});
+    m_jobs.push_back({Job::DrawSquares, 0});
+    for (std::size_t i : byArea)
+        if (!m_panels[i].row->label.empty())
+            m_jobs.push_back({Job::Render, i});
     startRendering(ratio);
 }
 
@@ -123,7 +137,7 @@ void Scenery::startRendering(double ratio)
 {
     stopRendering();
     m_ratio = ratio;
-    m_rendered = 0;
+    m_drawn = 0;
     m_composed = false;
     m_next = 0;
     const int workers = std::min(QThread::idealThreadCount() - 1, kMaxWorkers);
@@ -134,13 +148,8 @@ void Scenery::startRendering(double ratio)
 void Scenery::stopRendering()
 {
     // Workers stop after the job in hand.
-    m_next = jobCount();
+    m_next = m_jobs.size();
     m_workers.clear();
-}
-
-std::size_t Scenery::jobCount() const
-{
-    return 2 * m_byArea.size() + 1;
 }
 
 void Scenery::parse(Panel &panel)
@@ -155,19 +164,20 @@ void Scenery::parse(Panel &panel)
 
 void Scenery::renderPending()
 {
-    // The jobs: parse every panel, which needs no fonts and so can run while the window's own set-up is
-    // loading them; then draw the squares; then render the panels, largest first.
-    const std::size_t panels = m_byArea.size();
-    for (std::size_t job; (job = m_next++) < jobCount();) {
-        if (job < panels) {
-            parse(m_panels[m_byArea[job]]);
+    for (std::size_t at; (at = m_next++) < m_jobs.size();) {
+        const Job &job = m_jobs[at];
+        switch (job.kind) {
+        case Job::Parse:
+            parse(m_panels[job.panel]);
             continue;
-        }
-        if (job == panels)
+        case Job::Render:
+            render(m_panels[job.panel]);
+            break;
+        case Job::DrawSquares:
             drawSquares();
-        else
-            render(m_panels[m_byArea[job - panels - 1]]);
-        if (++m_rendered == panels + 1) {
+            break;
+        }
+        if (++m_drawn == m_panels.size() + 1) {
             compose();
             m_composed = true;
             m_composed.notify_all();

@@ -32,6 +32,11 @@ public:
 
 private:
     struct Panel;
+    struct Job
+    {
+        enum Kind { Parse, Render, DrawSquares } kind;
+        std::size_t panel; // index into m_panels, for Parse and Render
+    };
 
     void startRendering(double ratio);
     // Parses the panel's picture unless that is done; safe on any thread.
@@ -40,20 +45,19 @@ private:
     // that waits for the picture.
     void renderPending();
     void stopRendering();
-    std::size_t jobCount() const;
     void render(Panel &panel);
     void drawSquares();
     void compose();
     QImage transparentImage(const QSize &deviceSize) const;
     QSize clientDeviceSize() const; // at m_ratio
 
-    QThread *m_home;                    // the thread that made the scenery; owns the parsed pictures
-    std::vector<Panel> m_panels;        // bottom up
-    std::vector<std::size_t> m_byArea;  // indices into m_panels, largest first, so the threads end together
-    std::atomic<std::size_t> m_next{0}; // the next entry of m_byArea to render
-    std::atomic<std::size_t> m_rendered{0}; // panels rendered at m_ratio
-    std::atomic<bool> m_composed{false};    // m_picture holds the scenery at m_ratio
-    double m_ratio = 0;                     // the ratio being rendered or composed
+    QThread *m_home;                     // the thread that made the scenery; owns the parsed pictures
+    std::vector<Panel> m_panels;         // bottom up
+    std::vector<Job> m_jobs;             // in the order they are taken, the same for every ratio
+    std::atomic<std::size_t> m_next{0};  // the next entry of m_jobs
+    std::atomic<std::size_t> m_drawn{0}; // panels, and the squares, drawn at m_ratio
+    std::atomic<bool> m_composed{false}; // m_picture holds the scenery at m_ratio
+    double m_ratio = 0;                  // the ratio being rendered or composed
     std::vector<std::jthread> m_workers;
     QImage m_squares; // all squares on a transparent layer at m_ratio, until composed
     QImage m_picture;
