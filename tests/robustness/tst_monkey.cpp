@@ -673,7 +673,10 @@ void TestMonkey::closingAtAnyMomentEndsWithStatusZero()
                 window()->close();
                 return;
             }
+            // Releasing a Space held on a focused "X" presses it, which ends the game as well.
             releaseEverything();
+            if (!m_form->isVisible())
+                return;
             std::vector<const CardButton *> cards;
             for (const CardButton &row : kCardButtons)
                 if (row.action == ButtonAction::ShowCard)
