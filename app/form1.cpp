@@ -4,7 +4,6 @@
 #include "app/stacking.h"
 #include "app/windowlayout.h"
 #include "app/windowstartposition.h"
-#include "board/qtcolour.h"
 #include "board/qtconvert.h"
 #include "board/scenery.h"
 #include "cards/cardcolumn.h"
@@ -14,7 +13,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
-#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
