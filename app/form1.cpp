@@ -29,7 +29,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(toLogicalRect({0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight}).size());
+    setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
 
     // Child widgets from the bottom of the stack up, over the scenery; each new child is drawn over the
     // ones before it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/rgbcolour.h"
+#include "board/twiprect.h"
 
 namespace zarnavia {
 
@@ -12,6 +13,8 @@ struct WindowLayout
     double clientWidth;  // twips
     double clientHeight; // twips
     const char *icon;    // resource path of the window's icon
+
+    constexpr TwipRect clientRect() const { return {0, 0, clientWidth, clientHeight}; }
 };
 
 inline constexpr WindowLayout kGameWindow{"Form1", "Зарнавия", layoutColour("&H00ADB6C2&"),

@@ -30,7 +30,7 @@ FloorWindow::FloorWindow(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("floor"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(toLogicalRect({0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight}).size());
+    setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
     m_cards = new CardColumn(this);
     if (!m_cards->buttons().empty())
         m_cards->buttons().front()->setFocus();

@@ -429,9 +429,7 @@ int main(int argc, char *argv[])
     const int pairs = args.size() > 2 ? std::stoi(args[2]) : 15;
     const int idlePairs = args.size() > 3 ? std::stoi(args[3]) : 2;
 
-    const QSize size =
-        zarnavia::toLogicalRect({0, 0, zarnavia::kGameWindow.clientWidth, zarnavia::kGameWindow.clientHeight})
-            .size();
+    const QSize size = zarnavia::toLogicalRect(zarnavia::kGameWindow.clientRect()).size();
     Probe probe(size, verbose, framesDir);
     std::string failure;
     if (!probe.connect(failure)) {

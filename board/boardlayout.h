@@ -274,15 +274,6 @@ constexpr const SquareLook &squareLook(SquareKind kind)
     return kSquareLooks[std::size_t(kind)];
 }
 
-// The square drawn by that control, or nullptr.
-constexpr const BoardSquare *squareByControl(std::string_view control)
-{
-    for (const BoardSquare &square : kSquares)
-        if (square.control == control)
-            return &square;
-    return nullptr;
-}
-
 constexpr const PicturePanel *panelByControl(std::string_view control)
 {
     for (const PicturePanel &panel : kPanels)

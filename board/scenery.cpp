@@ -225,7 +225,7 @@ void Scenery::drawSquares()
 
 QSize Scenery::clientDeviceSize() const
 {
-    const QRect client = toLogicalRect({0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight});
+    const QRect client = toLogicalRect(kGameWindow.clientRect());
     return {qCeil(client.width() * m_ratio), qCeil(client.height() * m_ratio)};
 }
 

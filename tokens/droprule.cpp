@@ -4,7 +4,7 @@ namespace zarnavia {
 
 DropVerdict dropVerdict(TwipPoint point, std::span<const TwipRect, kTokens.size()> tokens)
 {
-    const TwipRect client{0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight};
+    const TwipRect client = kGameWindow.clientRect();
     if (!client.contains(point))
         return {false, nullptr};
     for (const StackedControl &control : kStacking) {

@@ -6,9 +6,8 @@ game=$1
 . "$(dirname "$0")/xsession.sh"
 xsession_start 1280 1024
 
-"$game" &
-pid=$!
-win=$(xsession_wait_window 'Зарнавия' 15) || xsession_fail "the window did not appear"
+xsession_start_game 15 "$game" || xsession_fail "the window did not appear"
+pid=$XSESSION_GAME win=$XSESSION_WINDOW
 sleep 0.3
 
 title=$(xdotool getwindowname "$win")

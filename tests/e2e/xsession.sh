@@ -30,6 +30,7 @@ xsession_start() {
 }
 
 xsession_stop() {
+    [ -n "${XSESSION_GAME:-}" ] && { kill "$XSESSION_GAME" 2>/dev/null || true; }
     [ -n "${XSESSION_WM:-}" ] && kill "$XSESSION_WM" 2>/dev/null
     [ -n "${XSESSION_XVFB:-}" ] && kill "$XSESSION_XVFB" 2>/dev/null
     wait 2>/dev/null
@@ -50,6 +51,17 @@ xsession_wait_window() {
     return 1
 }
 
+# Starts the game command "$@" in the background and waits about $1 seconds for its window. Sets XSESSION_GAME
+# to its process id and XSESSION_WINDOW to its window's id; returns 1 if no window came. xsession_stop ends a
+# game still running.
+xsession_start_game() {
+    local seconds=$1
+    shift
+    "$@" &
+    XSESSION_GAME=$!
+    XSESSION_WINDOW=$(xsession_wait_window 'Зарнавия' "$seconds")
+}
+
 # Waits about $2 seconds for the game with process id $1 to end. Returns 0 once it has ended, with its exit
 # status in XSESSION_STATUS, and 1 while it still runs.
 xsession_wait_exit() {
@@ -61,5 +73,6 @@ xsession_wait_exit() {
     kill -0 "$pid" 2>/dev/null && return 1
     XSESSION_STATUS=0
     wait "$pid" || XSESSION_STATUS=$?
+    [ "${XSESSION_GAME:-}" = "$pid" ] && XSESSION_GAME=
     return 0
 }

@@ -13,9 +13,8 @@ wm_class=${wm_class:-$desktop_id}
 read -r -a argv <<<"$exec_line"
 argv[0]=$stage/usr/bin/${argv[0]}
 
-"${argv[@]}" &
-pid=$!
-win=$(xsession_wait_window 'Зарнавия' 15) || xsession_fail "the installed program opened no window"
+xsession_start_game 15 "${argv[@]}" || xsession_fail "the installed program opened no window"
+pid=$XSESSION_GAME win=$XSESSION_WINDOW
 
 # Desktops give the window to the entry whose StartupWMClass, or else whose name, is its WM_CLASS.
 class=$(xprop -id "$win" WM_CLASS | sed 's/.*= //')

@@ -5,9 +5,6 @@ set -euo pipefail
 game=$1
 . "$(dirname "$0")/../e2e/xsession.sh"
 xsession_start 1280 1024
-# A game left running would keep xsession_stop waiting.
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xsession_stop' EXIT
 
 client_origin() {
     local info
@@ -16,9 +13,8 @@ client_origin() {
 }
 
 for how in keyboard mouse; do
-    "$game" &
-    pid=$!
-    win=$(xsession_wait_window 'Зарнавия' 30) || xsession_fail "the window did not appear"
+    xsession_start_game 30 "$game" || xsession_fail "the window did not appear"
+    pid=$XSESSION_GAME win=$XSESSION_WINDOW
     sleep 0.3
     read -r cx cy < <(client_origin "$win")
     if [ "$how" = keyboard ]; then
@@ -44,7 +40,6 @@ for how in keyboard mouse; do
         [ -z "$open" ] || xsession_fail "the card did not close ($how)"
         xsession_fail "X right after the card closed ($how) did not end the game"
     fi
-    pid=
     [ "$XSESSION_STATUS" = 0 ] || xsession_fail "exit status $XSESSION_STATUS after X right after the card ($how)"
 done
 echo "PASS: X right after a card closed by the keyboard and by OK, status 0"

@@ -7,14 +7,10 @@ set -euo pipefail
 game=$1
 . "$(dirname "$0")/../e2e/xsession.sh"
 xsession_start 1280 1024
-# A game left running would keep xsession_stop waiting.
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xsession_stop' EXIT
 
 for where in inside outside; do
-    "$game" &
-    pid=$!
-    win=$(xsession_wait_window 'Зарнавия' 30) || xsession_fail "the window did not appear"
+    xsession_start_game 30 "$game" || xsession_fail "the window did not appear"
+    pid=$XSESSION_GAME win=$XSESSION_WINDOW
     sleep 0.3
     info=$(xwininfo -id "$win")
     cx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
@@ -34,7 +30,6 @@ for where in inside outside; do
     xsession_wait_exit "$pid" 10 && ended=yes
     xdotool mouseup 1
     [ "$ended" = yes ] || { kill "$pid"; xsession_fail "closing during the drag ($where) did not end the game"; }
-    pid=
     [ "$XSESSION_STATUS" = 0 ] || xsession_fail "exit status $XSESSION_STATUS after closing during the drag ($where)"
 done
 echo "PASS: closed during a drag, inside the window and beyond it, status 0"

@@ -11,9 +11,6 @@ actions=${ZARNAVIA_STORM_ACTIONS:-400}
 RANDOM=$seed
 . "$(dirname "$0")/../e2e/xsession.sh"
 xsession_start 1280 1024
-# A game left running would keep xsession_stop waiting.
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xsession_stop' EXIT
 fail() { xsession_fail "$* (storm seed $seed; repeat with ZARNAVIA_STORM_SEED=$seed)"; }
 echo "Storm seed $seed, $actions actions"
 
@@ -24,9 +21,8 @@ done_actions=0
 restarts=0
 
 start_game() {
-    "$game" &
-    pid=$!
-    win=$(xsession_wait_window 'Зарнавия' 30) || fail "the window did not appear"
+    xsession_start_game 30 "$game" || fail "the window did not appear"
+    pid=$XSESSION_GAME win=$XSESSION_WINDOW
     sleep 0.3
     local info
     info=$(xwininfo -id "$win")
@@ -56,11 +52,8 @@ card_open() {
 
 # The game may end at any moment by "X", with status 0; it then starts again for the rest of the storm.
 check_alive() {
-    kill -0 "$pid" 2>/dev/null && return 0
-    status=0
-    wait "$pid" || status=$?
-    pid=
-    [ "$status" = 0 ] || fail "the game died with status $status after $done_actions actions"
+    xsession_wait_exit "$pid" 0 || return 0
+    [ "$XSESSION_STATUS" = 0 ] || fail "the game died with status $XSESSION_STATUS after $done_actions actions"
     restarts=$((restarts + 1))
     release_held
     start_game
@@ -141,6 +134,5 @@ sleep 0.5
 check_alive
 xdotool mousemove $((cx - fl + 776 + fl + fr - 11)) $((cy - ft + 10)) click 1
 xsession_wait_exit "$pid" 10 || { kill "$pid"; fail "the close box did not end the game after the storm"; }
-pid=
 [ "$XSESSION_STATUS" = 0 ] || fail "exit status $XSESSION_STATUS after the storm"
 echo "PASS: $actions actions, $restarts ends by X on the way, then the close box; status 0 each time"

@@ -33,7 +33,7 @@ constexpr int kRecentSteps = 12; // steps listed when an invariant fails
 constexpr int kCloseRounds = 12; // games closed at a random moment, per way of closing
 constexpr int kMaxEventsBeforeClose = 200;
 
-const TwipRect kClient{0, 0, kGameWindow.clientWidth, kGameWindow.clientHeight};
+const TwipRect kClient = kGameWindow.clientRect();
 
 TwipPoint twipsOf(QPoint pixel)
 {
@@ -79,6 +79,7 @@ enum class Kind {
     TouchRelease
 };
 enum class Target { Flag, Button, Square, Panel, Board, Beside };
+using TargetShares = std::array<int, 6>;
 
 // One event sent to the window, kept to describe the steps that led to a failure.
 struct Step
@@ -157,6 +158,8 @@ private:
     QPoint pointAt(Target target);
     // A point where the button itself takes the press, clear of the buttons that overlap it.
     QPoint pointOn(const CardButton &button);
+    // A point on a target drawn with these chances in percent, in the order of Target; they add up to 100.
+    QPoint pointAtOneOf(const TargetShares &percent);
     QPoint pressPoint();
     QPoint movePoint();
     Qt::MouseButton randomButton();
@@ -302,26 +305,25 @@ QPoint TestMonkey::pointAt(Target target)
     }
 }
 
+QPoint TestMonkey::pointAtOneOf(const TargetShares &percent)
+{
+    int roll = uniform(0, 99);
+    for (std::size_t i = 0; i + 1 < percent.size(); ++i) {
+        if (roll < percent[i])
+            return pointAt(Target(i));
+        roll -= percent[i];
+    }
+    return pointAt(Target(percent.size() - 1));
+}
+
 QPoint TestMonkey::pressPoint()
 {
-    const int roll = uniform(0, 99);
-    return pointAt(roll < 30   ? Target::Flag
-                   : roll < 45 ? Target::Button
-                   : roll < 60 ? Target::Square
-                   : roll < 70 ? Target::Panel
-                   : roll < 85 ? Target::Board
-                               : Target::Beside);
+    return pointAtOneOf({30, 15, 15, 10, 15, 15});
 }
 
 QPoint TestMonkey::movePoint()
 {
-    const int roll = uniform(0, 99);
-    return pointAt(roll < 10   ? Target::Flag
-                   : roll < 20 ? Target::Button
-                   : roll < 40 ? Target::Square
-                   : roll < 55 ? Target::Panel
-                   : roll < 80 ? Target::Board
-                               : Target::Beside);
+    return pointAtOneOf({10, 10, 20, 15, 25, 20});
 }
 
 Qt::MouseButton TestMonkey::randomButton()
