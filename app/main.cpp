@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zarnavia"));
-    QApplication::setDesktopFileName(QStringLiteral("zarnavia"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.zarnavia.Zarnavia"));
 
     // The game speaks Russian, so the message boxes' own buttons should too.
     zarnavia::installToolkitTranslation(app);
