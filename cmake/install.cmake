@@ -75,6 +75,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/
 # `cpack` in the build directory makes zarnavia_<version>_<arch>.deb for /usr, and `cpack -G RPM`
 # zarnavia-<version>-<release>.<arch>.rpm.
 set(CPACK_GENERATOR DEB)
+# The values below reach cpack as they are written here, the regular expressions' backslashes included.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME zarnavia)
 set(CPACK_PACKAGE_VENDOR "Zarnavia developers")
 set(CPACK_PACKAGE_CONTACT "${ZARNAVIA_PACKAGE_CONTACT}")

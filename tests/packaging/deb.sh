@@ -16,6 +16,8 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&
     cat "$out/cpack.log" >&2
     fail "cpack -G DEB failed"
 }
+! grep -q '^CMake \(Warning\|Error\)' "$out/cpack.log" || fail "cpack warns:
+$(cat "$out/cpack.log")"
 
 arch=$(dpkg --print-architecture)
 debs=("$out"/*.deb)

@@ -22,6 +22,8 @@ cpack --config "$build/CPackConfig.cmake" -G RPM -B "$out" >"$out/cpack.log" 2>&
     cat "$out/cpack.log" >&2
     fail "cpack -G RPM failed"
 }
+! grep -q '^CMake \(Warning\|Error\)' "$out/cpack.log" || fail "cpack warns:
+$(cat "$out/cpack.log")"
 rpms=("$out"/*.rpm)
 [ ${#rpms[@]} = 1 ] || fail "cpack made ${#rpms[@]} packages: ${rpms[*]}"
 package=${rpms[0]}

@@ -15,6 +15,8 @@ cpack --config "$build/CPackSourceConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1
     cat "$out/cpack.log" >&2
     fail "cpack --config CPackSourceConfig.cmake failed"
 }
+! grep -q '^CMake \(Warning\|Error\)' "$out/cpack.log" || fail "cpack warns:
+$(cat "$out/cpack.log")"
 tarball=$out/zarnavia-$version.tar.xz
 [ -f "$tarball" ] || fail "no $(basename "$tarball"): $(ls "$out")"
 listed=$(tar -tJf "$tarball" | grep -v '/$' | sed "s|^zarnavia-$version/||" | sort)
