@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hardening and sanitizer options for every target of the project.
 #
 # Every build is hardened: position-independent executables, full RELRO (BIND_NOW), a stack protector

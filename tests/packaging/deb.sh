@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` from the build directory into OUT: one .deb for /usr whose Depends name the Qt libraries
 # and the fonts, with the program in /usr/games, its manual page, the menu entry under the application id,
 # and a machine-readable copyright file with the game's licence.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a fresh staging directory for /usr: exactly the program, its menu entry, its
 # AppStream metainfo, its icon, its manual page and its copyright and changelog, linked to one another by
 # the names they use.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program, started as its desktop entry says, opens its window under a real X server with
 # the window class the entry claims and with an icon.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the built program with readelf: a position-independent executable with full RELRO (BIND_NOW), a
 # stack protector and, with --fortify, the checked variants of the C library's calls wherever the compiler
 # would have used one.
