@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a real X server: Return right after start opens the card of square 7 over the board,
 # OK closes it, and "X" ends the game with status 0.
 set -euo pipefail

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private X server with the openbox window manager for one end-to-end test, and stops both on exit.
 # Source it; afterwards DISPLAY names the new server. Needs Xvfb, openbox, xprop.
 
