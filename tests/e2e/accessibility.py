@@ -158,6 +158,9 @@ def main():
     print(f"card '{alert.name}': alert with its text; OK button {width} x {height} px")
     expect(width >= OK_MIN_WIDTH and height >= OK_MIN_HEIGHT,
            f"the OK button measures {width} x {height} px, at least {OK_MIN_WIDTH} x {OK_MIN_HEIGHT} expected")
+    # The card is on the bus once it is shown, which may be before the window manager gives it the keyboard.
+    wait_for(f"the card '{alert.name}' to be active with the focus on OK",
+             lambda: has_state(alert, pyatspi.STATE_ACTIVE) and has_state(ok, pyatspi.STATE_FOCUSED))
     subprocess.run(["xdotool", "key", "Return"], check=True)
     wait_for(f"Return to close the card '{alert.name}'", lambda: not alerts(application))
 
