@@ -1,4 +1,3 @@
-#include "app/desktopcheck.h"
 #include "app/stacking.h"
 #include "app/windowlayout.h"
 #include "app/windowstartposition.h"
@@ -35,8 +34,6 @@ private slots:
     void devicePlacement_data();
     void devicePlacement();
     void placementSizeDoesNotDependOnPosition();
-    void desktop_data();
-    void desktop();
 };
 
 void TestLayout::startPosition_data()
@@ -280,31 +277,6 @@ void TestLayout::placementSizeDoesNotDependOnPosition()
                     place.deviceLeft + place.deviceWidth - 1e-9);
         }
     }
-}
-
-void TestLayout::desktop_data()
-{
-    QTest::addColumn<QString>("platform");
-    QTest::addColumn<bool>("wayland");
-    QTest::addColumn<bool>("x11");
-    QTest::addColumn<bool>("available");
-    QTest::newRow("nothing") << "" << false << false << false;
-    QTest::newRow("X11") << "" << false << true << true;
-    QTest::newRow("Wayland") << "" << true << false << true;
-    QTest::newRow("xcb without DISPLAY") << "xcb" << true << false << false;
-    QTest::newRow("offscreen") << "offscreen" << false << false << true;
-    QTest::newRow("wayland falling back to xcb") << "wayland;xcb" << false << true << true;
-    QTest::newRow("xcb with options") << "xcb:nodpi" << false << true << true;
-    QTest::newRow("wayland-egl without a compositor") << "wayland-egl" << false << true << false;
-}
-
-void TestLayout::desktop()
-{
-    QFETCH(QString, platform);
-    QFETCH(bool, wayland);
-    QFETCH(bool, x11);
-    QFETCH(bool, available);
-    QCOMPARE(desktopAvailable(platform.toStdString(), wayland, x11), available);
 }
 
 QTEST_APPLESS_MAIN(TestLayout)

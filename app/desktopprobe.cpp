@@ -1,0 +1,121 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/desktopprobe.h"
+
+#include <QtCore/QLibraryInfo>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace zarnavia {
+
+namespace {
+
+std::string_view environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::string_view(value) : std::string_view();
+}
+
+std::string_view requestedPlatform(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return argv[i + 1];
+    return environment("QT_QPA_PLATFORM");
+}
+
+bool xAnswers(std::string_view display)
+{
+    const std::string name(display);
+    xcb_connection_t *connection = xcb_connect(name.c_str(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+// A Wayland display is a socket: an absolute path, or a name in XDG_RUNTIME_DIR.
+bool waylandAnswers(std::string_view display)
+{
+    std::string path(display);
+    if (!display.starts_with('/')) {
+        const std::string_view runtime = environment("XDG_RUNTIME_DIR");
+        if (runtime.empty())
+            return false;
+        path = std::string(runtime) + '/' + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answers = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    close(fd);
+    return answers;
+}
+
+// Whether Qt can find the platform plugin FILE in one of the folders it searches.
+bool pluginInstalled(const char *file)
+{
+    std::string folders(environment("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    for (std::string_view rest = environment("QT_PLUGIN_PATH"); !rest.empty();) {
+        const std::size_t end = rest.find(':');
+        folders += ':' + std::string(rest.substr(0, end)) + "/platforms";
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    }
+    folders += ':' + QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms";
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        folders += ':' + program.parent_path().string() + "/platforms";
+    for (std::string_view rest = folders; !rest.empty();) {
+        const std::size_t end = rest.find(':');
+        const std::string_view folder = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (!folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / file, error))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DesktopChoice probeDesktop(int argc, char **argv)
+{
+    DesktopFacts facts;
+    facts.requested = requestedPlatform(argc, argv);
+    facts.xDisplay = environment("DISPLAY");
+    facts.waylandDisplay = environment("WAYLAND_DISPLAY");
+    // libwayland falls back to wayland-0, but only a user who asks for Wayland gets it without the variable.
+    if (facts.waylandDisplay.empty() && facts.requested.find("wayland") != std::string_view::npos)
+        facts.waylandDisplay = "wayland-0";
+    if (!facts.xDisplay.empty()) {
+        facts.xcbPlugin = pluginInstalled("libqxcb.so");
+        facts.xReachable = xAnswers(facts.xDisplay);
+    }
+    if (!environment("WAYLAND_SOCKET").empty()) {
+        // A compositor that started the game handed it a connected socket, which is not to be touched here.
+        facts.waylandDisplay = "WAYLAND_SOCKET";
+        facts.waylandReachable = true;
+    } else if (!facts.waylandDisplay.empty()) {
+        facts.waylandReachable = waylandAnswers(facts.waylandDisplay);
+    }
+    if (!facts.waylandDisplay.empty())
+        facts.waylandPlugin = pluginInstalled("libqwayland-generic.so");
+    return chooseDesktop(facts);
+}
+
+} // namespace zarnavia
