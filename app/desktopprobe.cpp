@@ -3,6 +3,7 @@
 #include "app/desktopprobe.h"
 
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QSettings>
 
 #include <xcb/xcb.h>
 
@@ -67,20 +68,48 @@ bool waylandAnswers(std::string_view display)
     return answers;
 }
 
+std::filesystem::path programFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path();
+}
+
+// Qt's plugin folder. Qt reads a qt.conf beside the program only once the application object exists, so
+// it is read here the same way: Plugins, relative to Prefix, relative to the program's folder.
+std::string pluginsFolder(const std::filesystem::path &programFolder)
+{
+    for (const char *name : {"qt6.conf", "qt.conf"}) {
+        const std::filesystem::path conf = programFolder / name;
+        std::error_code error;
+        if (programFolder.empty() || !std::filesystem::exists(conf, error))
+            continue;
+        QSettings settings(QString::fromStdString(conf.string()), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Paths"));
+        const std::filesystem::path prefix =
+            programFolder /
+            settings.value(QStringLiteral("Prefix"), QStringLiteral(".")).toString().toStdString();
+        return (prefix /
+                settings.value(QStringLiteral("Plugins"), QStringLiteral("plugins")).toString().toStdString())
+            .string();
+    }
+    return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+}
+
 // Whether Qt can find the platform plugin FILE in one of the folders it searches.
 bool pluginInstalled(const char *file)
 {
+    const std::filesystem::path program = programFolder();
     std::string folders(environment("QT_QPA_PLATFORM_PLUGIN_PATH"));
     for (std::string_view rest = environment("QT_PLUGIN_PATH"); !rest.empty();) {
         const std::size_t end = rest.find(':');
         folders += ':' + std::string(rest.substr(0, end)) + "/platforms";
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
-    folders += ':' + QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms";
+    folders += ':' + pluginsFolder(program) + "/platforms";
+    if (!program.empty())
+        folders += ':' + (program / "platforms").string();
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
-        folders += ':' + program.parent_path().string() + "/platforms";
     for (std::string_view rest = folders; !rest.empty();) {
         const std::size_t end = rest.find(':');
         const std::string_view folder = rest.substr(0, end);
