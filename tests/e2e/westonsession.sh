@@ -81,10 +81,12 @@ EOF
 
 # Starts the game command "$@" on the compositor alone, with its protocol log in $WESTON_LOG; sets
 # WESTON_GAME to its process id.
+# Under the sanitizers the slow unwinder names the toolkit's frames in a leak report from Mesa's driver,
+# which is unloaded before the report, so that the suppressions in tests/lsan.supp can match them.
 weston_start_game() {
     WESTON_LOG=$WESTON_DIR/game-$RANDOM.log
-    env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$WESTON_SOCKET" WAYLAND_DEBUG=client "$@" \
-        2>"$WESTON_LOG" >/dev/null &
+    env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$WESTON_SOCKET" WAYLAND_DEBUG=client \
+        ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"} "$@" 2>"$WESTON_LOG" >/dev/null &
     WESTON_GAME=$!
 }
 
