@@ -43,9 +43,12 @@ private:
             const auto fixed = m_fixedSizes.constFind(window);
             if (state == Qt::WindowMaximized && fixed == m_fixedSizes.cend() &&
                 window->minimumSize() == window->maximumSize()) {
+                // Smaller too, on an output smaller than the window.
                 m_fixedSizes.insert(window, window->maximumSize());
+                window->setMinimumSize(QSize(0, 0));
                 window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             } else if (state != Qt::WindowMaximized && fixed != m_fixedSizes.cend()) {
+                window->setMinimumSize(*fixed);
                 window->setMaximumSize(*fixed);
                 m_fixedSizes.erase(fixed);
             }

@@ -6,6 +6,7 @@
 # A flag is dragged; maximise and restore from Qt's own title bar, on the board and on a card, keep the
 # game running and the board whole; the card stays modal over the board; a minimised board comes back
 # through weston's window switcher; "X" and the title bar's close button each end the game with status 0.
+# On an output smaller than the board, maximise makes the window smaller, as the compositor says.
 set -euo pipefail
 game=$(realpath "$1")
 here=$(dirname "$0")
@@ -145,4 +146,23 @@ board_at 782
 click $((wx + 782 - 20)) $((wy + 15))
 weston_wait_exit "$WESTON_GAME" 10 || weston_fail "the close button did not end the game"
 [ "$WESTON_STATUS" = 0 ] || weston_fail "exit status $WESTON_STATUS after the close button"
-echo "PASS: on native Wayland a flag drags, maximise and minimise keep the game, the card is modal, X and close end it with 0"
+# An output smaller than the board: weston puts the window at its top left corner.
+weston_start_on_x 760 500
+export DISPLAY=$WESTON_X
+weston_start_game "$game"
+weston_wait_log 'set_window_geometry\(0, 0, 782, 545\)' || weston_fail "no window on the small output"
+for _ in $(seq 150); do
+    away
+    shot small
+    [ "$(screen pixel "$shots/small.png" 300 8)" = "$title" ] && break
+    sleep 0.1
+done
+mark=$(lines)
+click $((782 - 40)) 15
+logged_after 'set_window_geometry\(0, 0, 760, 500\)' "$mark"
+alive "after maximise on a small output"
+mark=$(lines)
+click $((760 - 40)) 15
+logged_after 'set_window_geometry\(0, 0, 782, 545\)' "$mark"
+alive "after restore on a small output"
+echo "PASS: on native Wayland a flag drags, maximise and minimise keep the game, the card is modal, X and close end it with 0; maximise fits a small output"

@@ -70,7 +70,7 @@ background-color=0xff204060
 panel-position=none
 locking=false
 EOF
-    WESTON_SOCKET=weston-e2e-x
+    WESTON_SOCKET=weston-e2e-x$n
     env -u WAYLAND_DISPLAY DISPLAY="$WESTON_X" weston --backend=x11-backend.so --use-pixman \
         --config="$WESTON_DIR/weston.ini" --socket="$WESTON_SOCKET" --width="$width" --height="$height" \
         --scale="$scale" >"$WESTON_DIR/weston.log" 2>&1 &
