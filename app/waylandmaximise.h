@@ -6,11 +6,11 @@ class QApplication;
 
 namespace zarnavia {
 
-// On native Wayland a maximised window must take exactly the size the compositor gives it, or the
-// compositor ends the connection. Qt holds a fixed-size window to its fixed size, so this lets each
-// fixed-size top-level window take any size while it is maximised, larger or, on a small output, smaller,
-// and gives it back its fixed size when it is restored; the part beyond the fixed size is filled with the
-// window colour. Call once, on Wayland only.
+// On native Wayland a maximised or full-screen window must take the size the compositor gives it, or the
+// compositor ends the connection, and Qt holds a window to its limits even then. This lifts the limits of
+// each fixed-size top-level window, so that it takes any size the compositor demands, from Qt's title bar
+// or the compositor's own key alike, and keeps the fixed size itself while it is neither maximised nor full
+// screen. The part beyond the fixed size is filled with the window colour. Call once, on Wayland only.
 void followWaylandMaximise(QApplication &app);
 
 } // namespace zarnavia

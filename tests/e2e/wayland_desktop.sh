@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game on native Wayland, driven by pointer and keyboard: weston shows its output as a window on a
 # private Xvfb, xdotool drives weston's pointer and keyboard there and import reads what weston drew.
-# A flag is dragged; maximise and restore from Qt's own title bar, on the board and on a card, keep the
-# game running and the board whole; the card stays modal over the board; a minimised board comes back
+# A flag is dragged; maximise and restore from Qt's own title bar, on the board and on a card, and from
+# weston's own key keep the game running and the board whole; a drag on the frame does not resize it; the card stays modal over the board; a minimised board comes back
 # through weston's window switcher; "X" and the title bar's close button each end the game with status 0.
 # On an output smaller than the board, maximise makes the window smaller, as the compositor says.
 set -euo pipefail
@@ -88,6 +88,30 @@ alive "after maximise"
 mark=$(lines)
 click $((1280 - 40)) 15
 logged_after 'set_window_geometry\(0, 0, 782, 545\)' "$mark"
+board_at 782
+cx=$((wx + 3)) cy=$((wy + 30))
+red_at $((cx + 399)) $((cy + 305))
+
+# Weston's own maximise, Super+Shift+M, comes without a request from the game; restored the same way.
+mark=$(lines)
+xdotool keydown super keydown shift key m keyup shift keyup super
+logged_after 'set_window_geometry\(0, 0, 1280, 1024\)' "$mark"
+board_at 1280
+alive "after weston's own maximise"
+mark=$(lines)
+xdotool keydown super keydown shift key m keyup shift keyup super
+logged_after 'set_window_geometry\(0, 0, 782, 545\)' "$mark"
+board_at 782
+
+# A drag on the window's bottom right corner does not resize the board.
+mark=$(lines)
+xdotool mousemove $((wx + 781)) $((wy + 544))
+xdotool mousedown 1
+for step in $(seq 10); do
+    xdotool mousemove $((wx + 781 + 10 * step)) $((wy + 544 + 10 * step))
+done
+xdotool mouseup 1
+logged_after 'xdg_toplevel@[0-9]+\.configure\((79[3-9]|8[0-9][0-9]), ' "$mark"
 board_at 782
 cx=$((wx + 3)) cy=$((wy + 30))
 red_at $((cx + 399)) $((cy + 305))
