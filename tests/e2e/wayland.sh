@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game on weston's headless backend: with only a Wayland display it runs natively and draws its window,
 # at the output's scale too; with an X display as well it takes X11 unless the user asks for Wayland; a
-# compositor that is not there and a missing Wayland plugin each give one plain line and status 1.
+# compositor that is not there and a missing Wayland or X11 plugin each give one plain line and status 1.
 set -euo pipefail
 game=$(realpath "$1")
 here=$(dirname "$0")
@@ -34,6 +34,11 @@ kill "$WESTON_GAME"
 weston_wait_exit "$WESTON_GAME" 10 || weston_fail "the game did not end when told to"
 WESTON_SOCKET=$headless
 
+# A copy of the game whose qt.conf points its plugins at an empty folder finds no platform plugin at all.
+mkdir -p "$WESTON_DIR/bare/plugins"
+cp "$game" "$WESTON_DIR/bare/zarnavia"
+printf '[Paths]\nPlugins = %s\n' "$WESTON_DIR/bare/plugins" >"$WESTON_DIR/bare/qt.conf"
+
 # With an X display as well, the game takes X11 and never talks to the compositor; a user who asks for
 # Wayland gets it.
 (
@@ -54,6 +59,11 @@ WESTON_SOCKET=$headless
         sleep 0.05
     done
     grep -q 'set_title("Зарнавия")' "$log" || xsession_fail "QT_QPA_PLATFORM=wayland did not give native Wayland"
+    status=0
+    err=$WESTON_DIR/bare.err
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$WESTON_DIR/bare/zarnavia" 2>"$err" || status=$?
+    [ "$status" = 1 ] && [ "$(grep -c . "$err")" = 1 ] && grep -q "Qt's X11 platform plugin (xcb) is not installed" "$err" ||
+        xsession_fail "X11 without its plugin: status $status, $(cat "$err")"
 )
 
 # one_line NAME TEXT COMMAND...: the command fails with status 1 and one line holding TEXT.
@@ -69,11 +79,7 @@ one_line() {
 one_line "no compositor" 'no Wayland compositor answers at "weston-e2e-none".' \
     WAYLAND_DISPLAY=weston-e2e-none "$game"
 
-# A Wayland session without Qt's Wayland plugin and without XWayland: a copy of the game whose qt.conf points
-# its plugins at an empty folder.
-mkdir -p "$WESTON_DIR/bare/plugins"
-cp "$game" "$WESTON_DIR/bare/zarnavia"
-printf '[Paths]\nPlugins = %s\n' "$WESTON_DIR/bare/plugins" >"$WESTON_DIR/bare/qt.conf"
+# A Wayland session without Qt's Wayland plugin and without XWayland.
 one_line "no Wayland plugin" "a Wayland compositor answers at \"$WESTON_SOCKET\", but Qt's Wayland platform plugin is not installed" \
     WAYLAND_DISPLAY="$WESTON_SOCKET" "$WESTON_DIR/bare/zarnavia"
 echo "PASS: native Wayland draws at scale 1 and 2, X11 preferred unless Wayland is asked for, plain lines without a desktop"

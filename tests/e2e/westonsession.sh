@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Starts a private weston compositor for one end-to-end test and stops it on exit. Source it. Needs weston;
 # weston_start_on_x also needs Xvfb, xdotool and ImageMagick's import and convert.
 # Afterwards WESTON_SOCKET names the compositor's socket in the private XDG_RUNTIME_DIR (mode 0700).
