@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -96,27 +97,32 @@ std::string pluginsFolder(const std::filesystem::path &programFolder)
     return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
 }
 
+std::vector<std::string_view> fields(std::string_view list, char separator)
+{
+    std::vector<std::string_view> result;
+    while (!list.empty()) {
+        const std::size_t end = list.find(separator);
+        result.push_back(list.substr(0, end));
+        list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
+    }
+    return result;
+}
+
 // Whether Qt can find the platform plugin FILE in one of the folders it searches.
 bool pluginInstalled(const char *file)
 {
     const std::filesystem::path program = programFolder();
-    std::string folders(environment("QT_QPA_PLATFORM_PLUGIN_PATH"));
-    for (std::string_view rest = environment("QT_PLUGIN_PATH"); !rest.empty();) {
-        const std::size_t end = rest.find(':');
-        folders += ':' + std::string(rest.substr(0, end)) + "/platforms";
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    }
-    folders += ':' + pluginsFolder(program) + "/platforms";
+    std::vector<std::filesystem::path> folders{
+        std::filesystem::path(environment("QT_QPA_PLATFORM_PLUGIN_PATH")),
+        std::filesystem::path(pluginsFolder(program)) / "platforms"};
+    for (const std::string_view folder : fields(environment("QT_PLUGIN_PATH"), ':'))
+        folders.push_back(std::filesystem::path(folder) / "platforms");
     if (!program.empty())
-        folders += ':' + (program / "platforms").string();
+        folders.push_back(program / "platforms");
     std::error_code error;
-    for (std::string_view rest = folders; !rest.empty();) {
-        const std::size_t end = rest.find(':');
-        const std::string_view folder = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (!folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / file, error))
+    for (const std::filesystem::path &folder : folders)
+        if (!folder.empty() && std::filesystem::exists(folder / file, error))
             return true;
-    }
     return false;
 }
 

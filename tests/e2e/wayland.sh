@@ -61,7 +61,7 @@ printf '[Paths]\nPlugins = %s\n' "$WESTON_DIR/bare/plugins" >"$WESTON_DIR/bare/q
     grep -q 'set_title("Зарнавия")' "$log" || xsession_fail "QT_QPA_PLATFORM=wayland did not give native Wayland"
     status=0
     err=$WESTON_DIR/bare.err
-    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$WESTON_DIR/bare/zarnavia" 2>"$err" || status=$?
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$WESTON_DIR/bare/zarnavia" 2>"$err" || status=$?
     [ "$status" = 1 ] && [ "$(grep -c . "$err")" = 1 ] && grep -q "Qt's X11 platform plugin (xcb) is not installed" "$err" ||
         xsession_fail "X11 without its plugin: status $status, $(cat "$err")"
 )
@@ -70,7 +70,7 @@ printf '[Paths]\nPlugins = %s\n' "$WESTON_DIR/bare/plugins" >"$WESTON_DIR/bare/q
 one_line() {
     local name=$1 text=$2 status=0 err=$WESTON_DIR/err
     shift 2
-    env -u DISPLAY -u QT_QPA_PLATFORM "$@" 2>"$err" >/dev/null || status=$?
+    timeout 30 env -u DISPLAY -u QT_QPA_PLATFORM "$@" 2>"$err" >/dev/null || status=$?
     [ "$status" = 1 ] && [ "$(grep -c . "$err")" = 1 ] && grep -qF -- "$text" "$err" ||
         weston_fail "$name: status $status, expected one line with: $text; got: $(cat "$err")"
 }
