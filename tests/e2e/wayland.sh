@@ -20,9 +20,9 @@ weston_wait_log 'wl_surface@[0-9]+\.commit' || weston_fail "the drawing was neve
 # Qt's own decoration adds 3 pixels at the sides and the bottom and 30 on top.
 weston_wait_log 'set_window_geometry\(0, 0, 782, 545\)' || weston_fail "the window is not the board's size"
 weston_count_log 'wl_display@1\.error' | grep -qx 0 || weston_fail "a protocol error: $(grep -m1 'error' "$WESTON_LOG")"
-kill -0 "$WESTON_GAME" || weston_fail "the game ended by itself"
-kill "$WESTON_GAME"
-weston_wait_exit "$WESTON_GAME" 10 || weston_fail "the game did not end when told to"
+kill -0 "$XSESSION_GAME" || weston_fail "the game ended by itself"
+kill "$XSESSION_GAME"
+xsession_wait_exit "$XSESSION_GAME" 10 || weston_fail "the game did not end when told to"
 
 # At the output's scale 2 the window is drawn on a buffer of twice as many pixels each way.
 weston_start_headless --width=1920 --height=1400 --scale=2
@@ -30,8 +30,8 @@ weston_start_game "$game"
 weston_wait_log 'wl_surface@[0-9]+\.set_buffer_scale\(2\)' || weston_fail "the window is not drawn at scale 2"
 weston_wait_log 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, 1564, 1090,' ||
     weston_fail "no buffer of 1564 x 1090 device pixels at scale 2: $(grep -m1 'create_buffer' "$WESTON_LOG")"
-kill "$WESTON_GAME"
-weston_wait_exit "$WESTON_GAME" 10 || weston_fail "the game did not end when told to"
+kill "$XSESSION_GAME"
+xsession_wait_exit "$XSESSION_GAME" 10 || weston_fail "the game did not end when told to"
 WESTON_SOCKET=$headless
 
 # A copy of the game whose qt.conf points its plugins at an empty folder finds no platform plugin at all.

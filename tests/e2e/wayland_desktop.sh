@@ -20,7 +20,7 @@ screen() { /usr/bin/python3 "$here/screen.py" "$@"; }
 shot() { import -window root -crop 1280x1024+0+0 +repage "$shots/$1.png"; }
 away() { xdotool mousemove 1270 1010; }
 click() { xdotool mousemove "$1" "$2" && xdotool click 1; }
-alive() { kill -0 "$WESTON_GAME" 2>/dev/null || weston_fail "the game ended $1: $(grep -m1 error "$WESTON_LOG" || true)"; }
+alive() { kill -0 "$XSESSION_GAME" 2>/dev/null || weston_fail "the game ended $1: $(grep -m1 error "$WESTON_LOG" || true)"; }
 
 # Waits for the board's window on the screen, $1 pixels wide, and sets wx, wy to its outer corner.
 board_at() {
@@ -161,15 +161,15 @@ alive "after minimise"
 cx=$((wx + 3)) cy=$((wy + 30))
 
 click $((cx + 760)) $((cy + 500))
-weston_wait_exit "$WESTON_GAME" 10 || weston_fail "X did not end the game"
-[ "$WESTON_STATUS" = 0 ] || weston_fail "exit status $WESTON_STATUS after X"
+xsession_wait_exit "$XSESSION_GAME" 10 || weston_fail "X did not end the game"
+[ "$XSESSION_STATUS" = 0 ] || weston_fail "exit status $XSESSION_STATUS after X"
 
 # The close button at the right end of Qt's title bar.
 weston_start_game "$game"
 board_at 782
 click $((wx + 782 - 20)) $((wy + 15))
-weston_wait_exit "$WESTON_GAME" 10 || weston_fail "the close button did not end the game"
-[ "$WESTON_STATUS" = 0 ] || weston_fail "exit status $WESTON_STATUS after the close button"
+xsession_wait_exit "$XSESSION_GAME" 10 || weston_fail "the close button did not end the game"
+[ "$XSESSION_STATUS" = 0 ] || weston_fail "exit status $XSESSION_STATUS after the close button"
 # An output smaller than the board: weston puts the window at its top left corner.
 weston_start_on_x 760 500
 export DISPLAY=$WESTON_X

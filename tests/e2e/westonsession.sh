@@ -6,6 +6,8 @@
 # Afterwards WESTON_SOCKET names the compositor's socket in the private XDG_RUNTIME_DIR (mode 0700).
 
 weston_fail() { echo "FAIL: $*" >&2; exit 1; }
+# For xsession_wait_exit, which waits for the game to end and keeps its status in XSESSION_STATUS.
+. "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 WESTON_DIR=$(mktemp -d)
 chmod 700 "$WESTON_DIR"
@@ -16,7 +18,7 @@ trap weston_stop EXIT
 
 weston_stop() {
     local pid
-    for pid in ${WESTON_GAME:-} "${WESTON_PIDS[@]}"; do
+    for pid in ${XSESSION_GAME:-} "${WESTON_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null
@@ -81,14 +83,14 @@ EOF
 }
 
 # Starts the game command "$@" on the compositor alone, with its protocol log in $WESTON_LOG; sets
-# WESTON_GAME to its process id.
+# XSESSION_GAME to its process id.
 # Under the sanitizers the slow unwinder names the toolkit's frames in a leak report from Mesa's driver,
 # which is unloaded before the report, so that the suppressions in tests/lsan.supp can match them.
 weston_start_game() {
     WESTON_LOG=$WESTON_DIR/game-$RANDOM.log
     env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$WESTON_SOCKET" WAYLAND_DEBUG=client \
         ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"} "$@" 2>"$WESTON_LOG" >/dev/null &
-    WESTON_GAME=$!
+    XSESSION_GAME=$!
 }
 
 # Waits about $2 seconds for the extended regular expression $1 in the game's protocol log.
@@ -96,7 +98,7 @@ weston_wait_log() {
     local pattern=$1 seconds=${2:-15} tries
     for tries in $(seq $((seconds * 20))); do
         grep -Eq -- "$pattern" "$WESTON_LOG" && return 0
-        kill -0 "$WESTON_GAME" 2>/dev/null || break
+        kill -0 "$XSESSION_GAME" 2>/dev/null || break
         sleep 0.05
     done
     grep -Eq -- "$pattern" "$WESTON_LOG"
@@ -105,19 +107,4 @@ weston_wait_log() {
 # Counts the lines matching $1 in the game's protocol log.
 weston_count_log() {
     grep -Ec -- "$1" "$WESTON_LOG" || true
-}
-
-# Waits about $2 seconds for the game with process id $1 to end. Returns 0 once it has ended, with its exit
-# status in WESTON_STATUS, and 1 while it still runs.
-weston_wait_exit() {
-    local pid=$1 seconds=${2:-5} tries
-    for tries in $(seq $((seconds * 20))); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$pid" 2>/dev/null && return 1
-    WESTON_STATUS=0
-    wait "$pid" || WESTON_STATUS=$?
-    [ "$WESTON_GAME" = "$pid" ] && WESTON_GAME=
-    return 0
 }
