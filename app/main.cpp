@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/desktopcheck.h"
+#include "app/desktopprobe.h"
 #include "app/form1.h"
 #include "app/translation.h"
+#include "app/waylandmaximise.h"
 
 #include <QtWidgets/QApplication>
 
@@ -10,15 +11,19 @@
 
 int main(int argc, char *argv[])
 {
-    if (!zarnavia::desktopAvailable(qgetenv("QT_QPA_PLATFORM").toStdString(),
-                                    !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
-                                    !qEnvironmentVariableIsEmpty("DISPLAY"))) {
-        std::fprintf(stderr, "%s\n", zarnavia::kNoDesktopMessage);
+    // Decided before the toolkit starts, which would abort on a desktop that is not there.
+    const zarnavia::DesktopChoice desktop = zarnavia::probeDesktop(argc, argv);
+    if (!desktop.usable) {
+        std::fprintf(stderr, "%s\n", desktop.problem.c_str());
         return 1;
     }
+    if (!desktop.platform.empty())
+        qputenv("QT_QPA_PLATFORM", desktop.platform.c_str());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zarnavia"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.zarnavia.Zarnavia"));
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        zarnavia::followWaylandMaximise(app);
 
     // The game speaks Russian, so the message boxes' own buttons should too.
     zarnavia::installToolkitTranslation(app);

@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/desktopcheck.h"
 #include "app/stacking.h"
 #include "app/windowstartposition.h"
 #include "board/boardlayout.h"
@@ -43,8 +42,6 @@ private slots:
     void devicePlacement_data();
     void devicePlacement();
     void placementSizeDoesNotDependOnPosition();
-    void desktop_data();
-    void desktop();
 };
 
 void TestCore::startPosition_data()
@@ -358,31 +355,6 @@ void TestCore::placementSizeDoesNotDependOnPosition()
                     place.deviceLeft + place.deviceWidth - 1e-9);
         }
     }
-}
-
-void TestCore::desktop_data()
-{
-    QTest::addColumn<QString>("platform");
-    QTest::addColumn<bool>("wayland");
-    QTest::addColumn<bool>("x11");
-    QTest::addColumn<bool>("available");
-    QTest::newRow("nothing") << "" << false << false << false;
-    QTest::newRow("X11") << "" << false << true << true;
-    QTest::newRow("Wayland") << "" << true << false << true;
-    QTest::newRow("xcb without DISPLAY") << "xcb" << true << false << false;
-    QTest::newRow("offscreen") << "offscreen" << false << false << true;
-    QTest::newRow("wayland falling back to xcb") << "wayland;xcb" << false << true << true;
-    QTest::newRow("xcb with options") << "xcb:nodpi" << false << true << true;
-    QTest::newRow("wayland-egl without a compositor") << "wayland-egl" << false << true << false;
-}
-
-void TestCore::desktop()
-{
-    QFETCH(QString, platform);
-    QFETCH(bool, wayland);
-    QFETCH(bool, x11);
-    QFETCH(bool, available);
-    QCOMPARE(desktopAvailable(platform.toStdString(), wayland, x11), available);
 }
 
 QTEST_APPLESS_MAIN(TestCore)
