@@ -14,7 +14,7 @@ weston_start_headless --width=1280 --height=1024
 headless=$WESTON_SOCKET
 weston_start_game "$game"
 weston_wait_log 'xdg_toplevel@[0-9]+\.set_title\("Зарнавия"\)' || weston_fail "no window with the caption on Wayland"
-weston_wait_log 'set_app_id\("zarnavia"\)' || weston_fail "the window has no application id"
+weston_wait_log 'set_app_id\("io\.github\.zarnavia\.Zarnavia"\)' || weston_fail "the window has no application id"
 weston_wait_log 'wl_surface@[0-9]+\.attach' || weston_fail "the window was never drawn"
 weston_wait_log 'wl_surface@[0-9]+\.commit' || weston_fail "the drawing was never committed"
 # Qt's own decoration adds 3 pixels at the sides and the bottom and 30 on top.
