@@ -4,6 +4,7 @@
 #include "app/stacking.h"
 #include "app/windowlayout.h"
 #include "app/windowstartposition.h"
+#include "app/x11placement.h"
 #include "board/qtconvert.h"
 #include "board/scenery.h"
 #include "cards/cardcolumn.h"
@@ -57,7 +58,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     skipTaskbar(windowHandle());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
     windowHandle()->installEventFilter(this);
-    placeOnScreen();
+    if (!X11Placement::start(windowHandle()))
+        placeOnScreen();
     if (!m_cards->buttons().empty())
         m_cards->buttons().front()->setFocus();
 }
@@ -72,6 +74,7 @@ void Form1::closeGame()
 
 void Form1::placeOnScreen()
 {
+    // Away from X11 the frame is unknown before the window is shown; there the platform places the window.
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -85,20 +88,29 @@ void Form1::placeOnScreen()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window manager adds its frame only once the window is mapped: place the window again, once,
-    // with the real outer size when it is first exposed.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_placedInFrame &&
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_exposed &&
         windowHandle()->isExposed()) {
-        m_placedInFrame = true;
+        m_exposed = true;
         windowHandle()->removeEventFilter(this);
-        if (!windowHandle()->frameMargins().isNull())
-            placeOnScreen();
         // The first frame does not need the icon, which is rendered at several sizes: set it after.
         QMetaObject::invokeMethod(
             this, [this] { setWindowIcon(QIcon(QString::fromUtf8(kGameWindow.icon))); },
             Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowUnblocked) {
+        // A card has closed. Some window managers give the focus to no window when a transient closes
+        // (openbox does so for a window kept off the task bar), so ask for it back, and with it the keyboard
+        // for the button that opened the card.
+        activateWindow();
+        if (QWidget *button = focusWidget())
+            button->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return QWidget::event(event);
 }
 
 void Form1::updatePlacements()
