@@ -58,7 +58,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     skipTaskbar(windowHandle());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
     windowHandle()->installEventFilter(this);
-    if (!X11Placement::start(windowHandle()))
+    if (!X11Placement::start(this))
         placeOnScreen();
     if (!m_cards->buttons().empty())
         m_cards->buttons().front()->setFocus();

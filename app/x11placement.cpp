@@ -11,6 +11,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <QtWidgets/QWidget>
 
 #include <cmath>
 #include <vector>
@@ -67,9 +68,10 @@ bool frameExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t 
 
 } // namespace
 
-X11Placement *X11Placement::start(QWindow *window)
+X11Placement *X11Placement::start(QWidget *widget)
 {
     xcb_connection_t *connection = x11Connection();
+    QWindow *window = widget ? widget->windowHandle() : nullptr;
     if (!window || !connection)
         return nullptr;
     const Atoms atoms{internAtom(connection, "_NET_FRAME_EXTENTS"),
@@ -78,12 +80,15 @@ X11Placement *X11Placement::start(QWindow *window)
         return nullptr;
     auto *placement = new X11Placement(window, atoms);
     placement->askForFrameBeforeMapping();
-    // The window manager honours a program's position only when the size hints say it chose one.
     const State state = placement->read();
     if (!state.valid)
         return placement;
+    // The window manager honours a program's position only when the size hints say it chose one, and the
+    // widget shows its window where it thinks it is: set both through Qt, in logical pixels, then move the
+    // window to the exact device pixel.
     const qreal ratio = window->devicePixelRatio();
-    window->setPosition(QPoint(qRound(state.target.x / ratio), qRound(state.target.y / ratio)));
+    widget->setGeometry(
+        QRect(QPoint(qRound(state.target.x / ratio), qRound(state.target.y / ratio)), widget->size()));
     placement->request(state.target);
     QCoreApplication::instance()->installNativeEventFilter(placement);
     return placement;
@@ -231,15 +236,18 @@ void X11Placement::evaluate()
         return;
     }
     if (m_requests > 0 && state.target == m_requestedTarget) {
-        // Until the manager answers, the request stands. Once it has answered and framed the window, and the
-        // window is still elsewhere, the manager or the player put it there.
+        // Until the manager answers, the request stands. When it has answered a move asked for while the
+        // window was framed, and the window is still elsewhere, the manager or the player put it there. A
+        // manager that maps the window takes the position from the size hints, which Qt writes in logical
+        // pixels.
         if (!m_answered)
             return;
-        if ((state.framed && state.extentsKnown) || m_requests >= kMaxRequests) {
+        if (m_requestedWhileFramed || m_requests >= kMaxRequests) {
             finish();
             return;
         }
     }
+    m_requestedWhileFramed = state.framed && state.extentsKnown;
     request(state.target);
 }
 

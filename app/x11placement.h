@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class QWidget;
 class QWindow;
 
 namespace zarnavia {
@@ -22,9 +23,9 @@ class X11Placement : public QObject, public QAbstractNativeEventFilter
     Q_OBJECT
 
 public:
-    // Places `window`, whose native window must exist and not yet be shown, and keeps it placed. Returns
-    // nullptr outside X11. The result is a child of `window`.
-    static X11Placement *start(QWindow *window);
+    // Places the top-level `widget`, whose native window must exist and not yet be shown, and keeps it
+    // placed. Returns nullptr outside X11. The result is a child of the widget's window.
+    static X11Placement *start(QWidget *widget);
     ~X11Placement() override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -58,6 +59,7 @@ private:
     Atoms m_atoms;
     bool m_scheduled = false;
     int m_requests = 0;
+    bool m_requestedWhileFramed = false;
     bool m_answered = false;             // the manager answered the last request
     std::uint16_t m_requestSequence = 0; // low bits of the request's sequence number, as events carry it
     DevicePoint m_requestedTarget;
