@@ -18,6 +18,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 namespace zarnavia {
@@ -111,6 +112,37 @@ bool Form1::event(QEvent *event)
             button->setFocus(Qt::ActiveWindowFocusReason);
     }
     return QWidget::event(event);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    // The window has no minimise box, yet openbox and kwin offer to minimise it, and minimise it with a card:
+    // with no task-bar button the game would be lost, so it comes back at once. A card minimised alone
+    // comes back when the player touches the board, and a card behind the board gets the keyboard.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(this, &Form1::restoreFromMinimised, Qt::QueuedConnection);
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        bringBackCard();
+    QWidget::changeEvent(event);
+}
+
+void Form1::restoreFromMinimised()
+{
+    if (!(windowState() & Qt::WindowMinimized))
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    activateWindow();
+    bringBackCard();
+}
+
+void Form1::bringBackCard()
+{
+    QWidget *card = QApplication::activeModalWidget();
+    if (!card || card == this)
+        return;
+    if (card->windowState() & Qt::WindowMinimized)
+        card->setWindowState(card->windowState() & ~Qt::WindowMinimized);
+    card->activateWindow();
 }
 
 void Form1::updatePlacements()

@@ -32,6 +32,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,6 +41,10 @@ private:
     // Puts the window's outer top-left corner where windowStartPosition says, on the primary screen, with the
     // frame as the toolkit knows it; X11Placement does it with the real frame on X11.
     void placeOnScreen();
+    // Shows the window again after the window manager minimised it, with the open card over it.
+    void restoreFromMinimised();
+    // Gives the open card the keyboard, showing it again if the window manager minimised it.
+    void bringBackCard();
     // Redraws every picture on whole device pixels after the device pixel ratio changed.
     void updatePlacements();
 
