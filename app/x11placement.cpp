@@ -5,8 +5,7 @@
 #include "app/x11util.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -20,9 +19,10 @@ namespace zarnavia {
 
 namespace {
 
-// How long to wait for the window manager to announce its frame before the window is mapped. A manager that
-// answers later gets the window placed again then.
-constexpr int kFrameAnnouncementMs = 100;
+// How long the window waits unmapped at most for the window manager to announce its frame; normally its
+// answer, or its answer to our move that follows the question, comes within a few milliseconds. A frame that
+// becomes known later gets the window placed again then.
+constexpr int kFrameAnnouncementMs = 200;
 // Moves asked for at most, so that a window manager that keeps refusing one cannot start a loop.
 constexpr int kMaxRequests = 8;
 
@@ -116,15 +116,30 @@ void X11Placement::askForFrameBeforeMapping()
     message.format = 32;
     message.window = m_native;
     message.type = m_atoms.requestFrameExtents;
-    xcb_send_event(connection, 0, rootWindow(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
+    const xcb_void_cookie_t cookie =
+        xcb_send_event(connection, 0, rootWindow(connection),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
-    // The answer is a property on the window; Qt reads the events, so ask for the property until it is there.
-    FrameExtents extents;
-    const QDeadlineTimer deadline(kFrameAnnouncementMs);
-    while (!frameExtents(connection, m_native, m_atoms.frameExtents, extents) && !deadline.hasExpired())
-        QThread::usleep(500);
+    m_announcementSequence = std::uint16_t(cookie.sequence);
+    m_awaitingFrame = true;
+    // A manager that neither answers nor passes our moves on to the unmapped window must not keep it hidden.
+    QTimer::singleShot(kFrameAnnouncementMs, this, &X11Placement::settle);
+}
+
+bool X11Placement::readyToMap()
+{
+    if (m_awaitingFrame)
+        evaluate();
+    return !m_awaitingFrame;
+}
+
+void X11Placement::settle()
+{
+    if (!m_awaitingFrame)
+        return;
+    m_awaitingFrame = false;
+    emit frameSettled();
 }
 
 X11Placement::State X11Placement::read() const
@@ -205,6 +220,10 @@ bool X11Placement::nativeEventFilter(const QByteArray &eventType, void *message,
         // from our move request on, a configure event is the window manager's answer to it.
         if (m_requests > 0 && std::uint16_t(event->sequence - m_requestSequence) < 0x8000)
             m_answered = true;
+        // The manager handles its events in order: having passed on a move we asked for after the question
+        // about the frame, it has answered the question or never will.
+        if (m_awaitingFrame && std::uint16_t(event->sequence - m_announcementSequence) < 0x8000)
+            m_announcementHandled = true;
         schedule();
         break;
     }
@@ -242,6 +261,15 @@ void X11Placement::evaluate()
     const State state = read();
     if (!state.valid)
         return;
+    if (m_awaitingFrame) {
+        // Still unmapped: move to where the announced frame puts the window, then let it be shown.
+        if (!state.extentsKnown && !m_announcementHandled)
+            return;
+        if (state.position != state.target)
+            request(state.target);
+        settle();
+        return;
+    }
     if (state.position == state.target) {
         if (state.framed && state.extentsKnown)
             finish();
