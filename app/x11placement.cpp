@@ -78,7 +78,7 @@ X11Placement *X11Placement::start(QWidget *widget)
                       internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
     if (atoms.frameExtents == XCB_ATOM_NONE)
         return nullptr;
-    auto *placement = new X11Placement(window, atoms);
+    auto *placement = new X11Placement(widget, atoms);
     placement->m_managerReportsFrame = supported(connection, atoms.frameExtents);
     placement->askForFrameBeforeMapping();
     const State state = placement->read();
@@ -86,19 +86,14 @@ X11Placement *X11Placement::start(QWidget *widget)
         delete placement;
         return nullptr;
     }
-    // The window manager honours a program's position only when the size hints say it chose one, and the
-    // widget shows its window where it thinks it is: set both through Qt, in logical pixels, then move the
-    // window to the exact device pixel.
-    const qreal ratio = window->devicePixelRatio();
-    widget->setGeometry(
-        QRect(QPoint(qRound(state.target.x / ratio), qRound(state.target.y / ratio)), widget->size()));
     placement->request(state.target);
     QCoreApplication::instance()->installNativeEventFilter(placement);
     return placement;
 }
 
-X11Placement::X11Placement(QWindow *window, Atoms atoms)
-    : QObject(window), m_window(window), m_native(std::uint32_t(window->winId())), m_atoms(atoms)
+X11Placement::X11Placement(QWidget *widget, Atoms atoms)
+    : QObject(widget->windowHandle()), m_widget(widget), m_window(widget->windowHandle()),
+      m_native(std::uint32_t(m_window->winId())), m_atoms(atoms)
 {}
 
 X11Placement::~X11Placement()
@@ -194,6 +189,14 @@ X11Placement::State X11Placement::read() const
 
 void X11Placement::request(DevicePoint target)
 {
+    if (!m_widget->isVisible()) {
+        // The window manager maps the window where the size hints say, and Qt writes them from where it
+        // thinks the window is, in logical pixels; they also tell the manager that the program chose the
+        // position.
+        const qreal ratio = m_window->devicePixelRatio();
+        m_widget->setGeometry(
+            QRect(QPoint(qRound(target.x / ratio), qRound(target.y / ratio)), m_widget->size()));
+    }
     xcb_connection_t *connection = x11Connection();
     // Qt's size hints give the window static gravity, so the position is the client's own top-left corner.
     const std::uint32_t values[] = {std::uint32_t(target.x), std::uint32_t(target.y)};

@@ -54,7 +54,7 @@ private:
         DevicePoint target;   // where the client's top-left belongs
     };
 
-    X11Placement(QWindow *window, Atoms atoms);
+    X11Placement(QWidget *widget, Atoms atoms);
     void askForFrameBeforeMapping();
     State read() const;
     void schedule();
@@ -63,6 +63,7 @@ private:
     void settle();
     void finish();
 
+    QWidget *m_widget;
     QWindow *m_window;
     std::uint32_t m_native;
     Atoms m_atoms;
