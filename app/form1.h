@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -13,6 +14,7 @@ class CardColumn;
 class Scenery;
 class TokenDrag;
 class TokenFlag;
+class X11Placement;
 
 // The game's one window: a fixed client area showing the path and the pictures as its scenery, with the
 // flags and the card buttons over it as child widgets, stacked as the layout says and never restacked.
@@ -27,19 +29,30 @@ public:
     // Closes the window and ends the program at once, asking nothing.
     void closeGame();
 
+    // On X11 the window is mapped once the window manager has said how large its frame will be, so that it
+    // opens where it belongs.
+    void setVisible(bool visible) override;
+
     const std::array<TokenFlag *, 3> &flags() const { return m_flags; }
     TokenDrag *drag() const { return m_drag; }
     CardColumn *cards() const { return m_cards; }
     Scenery &scenery() const { return *m_scenery; }
 
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Puts the window's outer top-left corner where windowStartPosition says, on the primary screen.
+    // Puts the window's outer top-left corner where windowStartPosition says, on the primary screen, with the
+    // frame as the toolkit knows it; X11Placement does it with the real frame on X11.
     void placeOnScreen();
+    // Shows the window again after the window manager minimised it, with the open card over it.
+    void restoreFromMinimised();
+    // Gives the open card the keyboard, showing it again if the window manager minimised it.
+    void bringBackCard();
     // Redraws every picture on whole device pixels after the device pixel ratio changed.
     void updatePlacements();
 
@@ -47,7 +60,9 @@ private:
     std::array<TokenFlag *, 3> m_flags{};
     TokenDrag *m_drag = nullptr;
     CardColumn *m_cards = nullptr;
-    bool m_placedInFrame = false; // placed again once the window manager's frame is known
+    QPointer<X11Placement> m_placement; // until the window is in place on X11
+    bool m_showWhenPlaced = false;      // shown while the placement still waited for the frame
+    bool m_exposed = false;
 };
 
 } // namespace zarnavia
