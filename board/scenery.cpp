@@ -9,6 +9,7 @@
 
 #include <QtCore/QThread>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
 
 #include <algorithm>
@@ -61,19 +62,28 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
-// The squares lie next to each other in the stacking, so that they can be drawn as one layer.
-constexpr bool squaresAreContiguous()
+// Every panel under the squares lies below all of them in the stacking, and every panel over them above
+// all of them, so that the squares can be drawn first and the panels composed after them.
+constexpr bool squaresSplitThePanels()
 {
-    std::size_t first = kStacking.size(), last = 0, count = 0;
+    std::size_t firstSquare = kStacking.size(), lastSquare = 0;
     for (std::size_t i = 0; i < kStacking.size(); ++i)
         if (kStacking[i].role == ControlRole::Square) {
-            first = std::min(first, i);
-            last = i;
-            ++count;
+            firstSquare = std::min(firstSquare, i);
+            lastSquare = i;
         }
-    return count > 0 && last - first + 1 == count;
+    for (std::size_t i = 0; i < kStacking.size(); ++i)
+        if ((kStacking[i].role == ControlRole::PanelUnderSquares && i < lastSquare) ||
+            (kStacking[i].role == ControlRole::PanelOverSquares && i > firstSquare))
+            return false;
+    return firstSquare < kStacking.size();
 }
-static_assert(squaresAreContiguous());
+static_assert(squaresSplitThePanels());
+
+QRect deviceRect(const DevicePlacement &place)
+{
+    return {place.deviceLeft, place.deviceTop, place.deviceWidth, place.deviceHeight};
+}
 
 // At most this many workers, whatever the machine: there are only eighteen panels.
 constexpr int kMaxWorkers = 3;
@@ -83,21 +93,23 @@ constexpr int kMaxWorkers = 3;
 struct Scenery::Panel
 {
     const PicturePanel *row = nullptr;
-    std::once_flag parsed;
-    std::unique_ptr<QSvgRenderer> renderer; // parsed once, on whichever thread needs it first
-    QImage image;                           // the panel at m_ratio, until it is composed
+    std::unique_ptr<std::once_flag> parsed; // a fresh one for each ratio
+    // Parsed once per ratio on whichever thread needs it first, and dropped once the panel is drawn.
+    std::unique_ptr<QSvgRenderer> renderer;
+    QImage image; // the panel at m_ratio, until it is composed
 };
 
-Scenery::Scenery(double ratio) : m_home(QThread::currentThread()), m_panels(kPanels.size())
+Scenery::Scenery(double ratio) : m_panels(kPanels.size())
 {
     auto panel = m_panels.begin();
     for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control)
         if (control->role == ControlRole::PanelUnderSquares || control->role == ControlRole::PanelOverSquares)
             (panel++)->row = panelByControl(control->control);
 
-    // Parsing needs no fonts, and neither do the pictures without a label, so those come first while the
-    // window's own set-up may still be loading the fonts. Larger pictures go first, so the threads end
-    // together.
+    // The squares come first: they load the fonts, which the window's own set-up needs too, while the
+    // other threads parse. Parsing needs no fonts, and neither do the pictures without a label, so those
+    // follow. Larger pictures go first, so the threads end together.
+    m_jobs.push_back({Job::DrawSquares, 0});
     std::vector<std::size_t> byArea(m_panels.size());
     std::iota(byArea.begin(), byArea.end(), std::size_t(0));
     std::stable_sort(byArea.begin(), byArea.end(), [this](std::size_t a, std::size_t b) {
@@ -109,7 +121,6 @@ Scenery::Scenery(double ratio) : m_home(QThread::currentThread()), m_panels(kPan
     for (std::size_t i : byArea)
         if (m_panels[i].row->label.empty())
             m_jobs.push_back({Job::Render, i});
-    m_jobs.push_back({Job::DrawSquares, 0});
     for (std::size_t i : byArea)
         if (!m_panels[i].row->label.empty())
             m_jobs.push_back({Job::Render, i});
@@ -140,6 +151,10 @@ void Scenery::startRendering(double ratio)
     m_drawn = 0;
     m_composed = false;
     m_next = 0;
+    for (Panel &panel : m_panels) {
+        panel.parsed = std::make_unique<std::once_flag>();
+        panel.renderer.reset();
+    }
     const int workers = std::min(QThread::idealThreadCount() - 1, kMaxWorkers);
     for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { renderPending(); });
@@ -154,11 +169,11 @@ void Scenery::stopRendering()
 
 void Scenery::parse(Panel &panel)
 {
-    std::call_once(panel.parsed, [&] {
+    std::call_once(*panel.parsed, [&] {
         panel.renderer = std::make_unique<QSvgRenderer>(toQString(panel.row->picture));
         panel.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-        if (panel.renderer->thread() != m_home)
-            panel.renderer->moveToThread(m_home);
+        // It only draws: it takes no events, so whichever thread draws it may delete it.
+        panel.renderer->moveToThread(nullptr);
     });
 }
 
@@ -204,12 +219,15 @@ void Scenery::render(Panel &panel)
     panel.renderer->render(&painter, QRectF(QPointF(0, 0), sizeOf(place, m_ratio)));
     painter.end();
     panel.image = std::move(image);
+    panel.renderer.reset();
 }
 
 void Scenery::drawSquares()
 {
-    QImage layer = transparentImage(clientDeviceSize());
-    QPainter painter(&layer);
+    QImage picture(clientDeviceSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(m_ratio);
+    picture.fill(toQColor(kGameWindow.background));
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const BoardSquare &square : kSquares) {
@@ -220,7 +238,7 @@ void Scenery::drawSquares()
         painter.restore();
     }
     painter.end();
-    m_squares = std::move(layer);
+    m_picture = std::move(picture);
 }
 
 QSize Scenery::clientDeviceSize() const
@@ -231,26 +249,31 @@ QSize Scenery::clientDeviceSize() const
 
 void Scenery::compose()
 {
-    QImage picture(clientDeviceSize(), QImage::Format_RGB32);
-    picture.setDevicePixelRatio(m_ratio);
-    picture.fill(toQColor(kGameWindow.background));
-    QPainter painter(&picture);
+    // In device pixels, so that the clip follows the squares' device rectangles exactly.
+    QRegion squares;
+    for (const BoardSquare &square : kSquares)
+        squares += deviceRect(placeOnDevice(square.rect, m_ratio));
+    m_picture.setDevicePixelRatio(1);
+    QPainter painter(&m_picture);
     auto panel = m_panels.begin();
-    bool squaresDrawn = false;
     for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {
-        if (control->role == ControlRole::Square && !squaresDrawn) {
-            painter.drawImage(QPointF(0, 0), m_squares);
-            squaresDrawn = true;
-        } else if (control->role == ControlRole::PanelUnderSquares ||
-                   control->role == ControlRole::PanelOverSquares) {
-            painter.drawImage(originOf(placeOnDevice(panel->row->rect, m_ratio), m_ratio), panel->image);
-            panel->image = QImage();
-            ++panel;
-        }
+        if (control->role != ControlRole::PanelUnderSquares && control->role != ControlRole::PanelOverSquares)
+            continue;
+        const QRect rect = deviceRect(placeOnDevice(panel->row->rect, m_ratio));
+        // The squares are opaque and fill their rectangles, so what lies under them never shows.
+        const QRegion under =
+            control->role == ControlRole::PanelUnderSquares ? squares.intersected(rect) : QRegion();
+        if (under.isEmpty())
+            painter.setClipping(false);
+        else
+            painter.setClipRegion(QRegion(rect).subtracted(under));
+        panel->image.setDevicePixelRatio(1);
+        painter.drawImage(rect.topLeft(), panel->image);
+        panel->image = QImage();
+        ++panel;
     }
     painter.end();
-    m_squares = QImage();
-    m_picture = std::move(picture);
+    m_picture.setDevicePixelRatio(m_ratio);
 }
 
 } // namespace zarnavia
