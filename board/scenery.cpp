@@ -249,7 +249,7 @@ QSize Scenery::clientDeviceSize() const
 
 void Scenery::compose()
 {
-    // In device pixels, so that the clip follows the squares' device rectangles exactly.
+    // In device pixels, so that the parts left out follow the squares' device rectangles exactly.
     QRegion squares;
     for (const BoardSquare &square : kSquares)
         squares += deviceRect(placeOnDevice(square.rect, m_ratio));
@@ -260,15 +260,14 @@ void Scenery::compose()
         if (control->role != ControlRole::PanelUnderSquares && control->role != ControlRole::PanelOverSquares)
             continue;
         const QRect rect = deviceRect(placeOnDevice(panel->row->rect, m_ratio));
-        // The squares are opaque and fill their rectangles, so what lies under them never shows.
-        const QRegion under =
-            control->role == ControlRole::PanelUnderSquares ? squares.intersected(rect) : QRegion();
-        if (under.isEmpty())
-            painter.setClipping(false);
-        else
-            painter.setClipRegion(QRegion(rect).subtracted(under));
+        // The squares are opaque and fill their rectangles, so what lies under them never shows: only the
+        // rest is drawn, a few plain rectangles of the panel's picture.
+        const QRegion shown = control->role == ControlRole::PanelUnderSquares
+                                  ? QRegion(rect).subtracted(squares)
+                                  : QRegion(rect);
         panel->image.setDevicePixelRatio(1);
-        painter.drawImage(rect.topLeft(), panel->image);
+        for (const QRect &part : shown)
+            painter.drawImage(part.topLeft(), panel->image, part.translated(-rect.topLeft()));
         panel->image = QImage();
         ++panel;
     }
