@@ -12,6 +12,10 @@
 #include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <numeric>
 
@@ -273,6 +277,11 @@ void Scenery::compose()
     }
     painter.end();
     m_picture.setDevicePixelRatio(m_ratio);
+#ifdef __GLIBC__
+    // The workers' scratch memory, freed in their own heaps, goes back to the system before the window
+    // makes its buffers.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace zarnavia
