@@ -30,8 +30,8 @@ public:
         setFixedSize(zarnavia::toLogicalRect(zarnavia::kGameWindow.clientRect()).size());
 #ifdef ZARNAVIA_FLOOR_TEXT
         const zarnavia::CardButton &button = zarnavia::kCardButtons.front();
-        m_font =
-            zarnavia::serifFont(zarnavia::kButtonLook.family, zarnavia::kButtonLook.bold, button.fontPixels);
+        m_font = zarnavia::serifFont(zarnavia::kButtonLook.family, zarnavia::kButtonLook.bold,
+                                     button.fontPixels());
 #endif
     }
 

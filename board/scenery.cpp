@@ -1,7 +1,6 @@
 #include "board/scenery.h"
 
-#include "app/stacking.h"
-#include "app/windowlayout.h"
+#include "board/boardlayout.h"
 #include "board/deviceplacement.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
@@ -66,24 +65,6 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
-// Every panel under the squares lies below all of them in the stacking, and every panel over them above
-// all of them, so that the squares can be drawn first and the panels composed after them.
-constexpr bool squaresSplitThePanels()
-{
-    std::size_t firstSquare = kStacking.size(), lastSquare = 0;
-    for (std::size_t i = 0; i < kStacking.size(); ++i)
-        if (kStacking[i].role == ControlRole::Square) {
-            firstSquare = std::min(firstSquare, i);
-            lastSquare = i;
-        }
-    for (std::size_t i = 0; i < kStacking.size(); ++i)
-        if ((kStacking[i].role == ControlRole::PanelUnderSquares && i < lastSquare) ||
-            (kStacking[i].role == ControlRole::PanelOverSquares && i > firstSquare))
-            return false;
-    return firstSquare < kStacking.size();
-}
-static_assert(squaresSplitThePanels());
-
 QRect deviceRect(const DevicePlacement &place)
 {
     return {place.deviceLeft, place.deviceTop, place.deviceWidth, place.deviceHeight};
@@ -106,9 +87,9 @@ struct Scenery::Panel
 Scenery::Scenery(double ratio) : m_panels(kPanels.size())
 {
     auto panel = m_panels.begin();
-    for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control)
-        if (control->role == ControlRole::PanelUnderSquares || control->role == ControlRole::PanelOverSquares)
-            (panel++)->row = panelByControl(control->control);
+    for (auto name = kPanelsUnderSquares.rbegin(); name != kPanelsUnderSquares.rend(); ++name)
+        (panel++)->row = panelByControl(*name);
+    panel->row = panelByControl(kPanelOverSquares);
 
     // The squares come first: they load the fonts, which the window's own set-up needs too, while the
     // other threads parse. Parsing needs no fonts, and neither do the pictures without a label, so those
@@ -230,7 +211,7 @@ void Scenery::drawSquares()
 {
     QImage picture(clientDeviceSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(m_ratio);
-    picture.fill(toQColor(kGameWindow.background));
+    picture.fill(toQColor(kBoardBackground));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -247,7 +228,7 @@ void Scenery::drawSquares()
 
 QSize Scenery::clientDeviceSize() const
 {
-    const QRect client = toLogicalRect(kGameWindow.clientRect());
+    const QRect client = toLogicalRect(kClientArea);
     return {qCeil(client.width() * m_ratio), qCeil(client.height() * m_ratio)};
 }
 
@@ -259,21 +240,16 @@ void Scenery::compose()
         squares += deviceRect(placeOnDevice(square.rect, m_ratio));
     m_picture.setDevicePixelRatio(1);
     QPainter painter(&m_picture);
-    auto panel = m_panels.begin();
-    for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {
-        if (control->role != ControlRole::PanelUnderSquares && control->role != ControlRole::PanelOverSquares)
-            continue;
-        const QRect rect = deviceRect(placeOnDevice(panel->row->rect, m_ratio));
-        // The squares are opaque and fill their rectangles, so what lies under them never shows: only the
-        // rest is drawn, a few plain rectangles of the panel's picture.
-        const QRegion shown = control->role == ControlRole::PanelUnderSquares
-                                  ? QRegion(rect).subtracted(squares)
-                                  : QRegion(rect);
-        panel->image.setDevicePixelRatio(1);
+    // The panels under the squares bottom up, then the one over them. The squares are opaque and fill
+    // their rectangles, so what lies under them never shows: only the rest of a panel under them is drawn,
+    // a few plain rectangles of its picture.
+    for (Panel &panel : m_panels) {
+        const QRect rect = deviceRect(placeOnDevice(panel.row->rect, m_ratio));
+        const QRegion shown = &panel == &m_panels.back() ? QRegion(rect) : QRegion(rect).subtracted(squares);
+        panel.image.setDevicePixelRatio(1);
         for (const QRect &part : shown)
-            painter.drawImage(part.topLeft(), panel->image, part.translated(-rect.topLeft()));
-        panel->image = QImage();
-        ++panel;
+            painter.drawImage(part.topLeft(), panel.image, part.translated(-rect.topLeft()));
+        panel.image = QImage();
     }
     painter.end();
     m_picture.setDevicePixelRatio(m_ratio);

@@ -11,13 +11,13 @@
 namespace zarnavia {
 
 // The board's static scenery in one opaque picture of the client area per device pixel ratio, as the
-// stacking shows it: the background, the panels under the squares, the squares and the panel over them.
-// The squares are drawn straight onto the background, and each panel is drawn into a picture of its own
-// size and then composed over them bottom up, clipped around the squares where it lies under them. Each
-// panel's SVG is parsed once per ratio and dropped as soon as the panel is drawn. A few worker threads
-// start at construction, so that the work overlaps with the window's own set-up: they draw the squares and
-// the panels, and the one that finishes last composes the picture. The thread that asks for the picture
-// helps and waits.
+// board's table stacks it: the background, the panels under the squares, the squares and the panel over
+// them. The squares are drawn straight onto the background; each panel is drawn into a picture of its own
+// size and composed over them bottom up, leaving out what the squares cover where it lies under them.
+// Each panel's SVG is parsed once per ratio and dropped as soon as the panel is drawn. A few worker
+// threads start at construction, so that the work overlaps with the window's own set-up: they draw the
+// squares and the panels, and the one that finishes last composes the picture. The thread that asks for
+// the picture helps and waits.
 class Scenery
 {
 public:
@@ -52,7 +52,7 @@ private:
     QImage transparentImage(const QSize &deviceSize) const;
     QSize clientDeviceSize() const; // at m_ratio
 
-    std::vector<Panel> m_panels;         // bottom up
+    std::vector<Panel> m_panels;         // bottom up: those under the squares, then the one over them
     std::vector<Job> m_jobs;             // in the order they are taken, the same for every ratio
     std::atomic<std::size_t> m_next{0};  // the next entry of m_jobs
     std::atomic<std::size_t> m_drawn{0}; // panels, and the squares, drawn at m_ratio

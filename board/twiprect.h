@@ -39,4 +39,7 @@ struct TwipRect
     friend constexpr bool operator==(const TwipRect &, const TwipRect &) = default;
 };
 
+// The window's client area, which everything is placed on: 776 x 512 pixels at 96 dots per inch.
+inline constexpr TwipRect kClientArea{0, 0, 11640, 7680};
+
 } // namespace zarnavia
