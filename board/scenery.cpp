@@ -252,6 +252,7 @@ void Scenery::compose()
         panel.image = QImage();
     }
     painter.end();
+    m_picture.convertTo(QImage::Format_RGB888);
     m_picture.setDevicePixelRatio(m_ratio);
 #ifdef __GLIBC__
     // The workers' scratch memory, freed in their own heaps, goes back to the system before the window
