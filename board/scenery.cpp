@@ -235,9 +235,10 @@ QSize Scenery::clientDeviceSize() const
 void Scenery::compose()
 {
     // In device pixels, so that the parts left out follow the squares' device rectangles exactly.
-    QRegion squares;
+    std::vector<QRect> squares;
+    squares.reserve(kSquares.size());
     for (const BoardSquare &square : kSquares)
-        squares += deviceRect(placeOnDevice(square.rect, m_ratio));
+        squares.push_back(deviceRect(placeOnDevice(square.rect, m_ratio)));
     m_picture.setDevicePixelRatio(1);
     QPainter painter(&m_picture);
     // The panels under the squares bottom up, then the one over them. The squares are opaque and fill
@@ -245,7 +246,11 @@ void Scenery::compose()
     // a few plain rectangles of its picture.
     for (Panel &panel : m_panels) {
         const QRect rect = deviceRect(placeOnDevice(panel.row->rect, m_ratio));
-        const QRegion shown = &panel == &m_panels.back() ? QRegion(rect) : QRegion(rect).subtracted(squares);
+        QRegion shown(rect);
+        if (&panel != &m_panels.back())
+            for (const QRect &square : squares)
+                if (square.intersects(rect))
+                    shown -= square;
         panel.image.setDevicePixelRatio(1);
         for (const QRect &part : shown)
             painter.drawImage(part.topLeft(), panel.image, part.translated(-rect.topLeft()));

@@ -59,7 +59,8 @@ private:
     std::atomic<bool> m_composed{false}; // m_picture holds the scenery at m_ratio
     double m_ratio = 0;                  // the ratio being rendered or composed
     std::vector<std::jthread> m_workers;
-    QImage m_picture; // the background and the squares at m_ratio until composed, then the whole scenery
+    // The background and the squares at m_ratio until composed, then the whole scenery in 24-bit RGB.
+    QImage m_picture;
 };
 
 } // namespace zarnavia
