@@ -25,6 +25,14 @@
 
 namespace zarnavia {
 
+namespace {
+
+const QEvent::Type kSetIconEvent = QEvent::Type(QEvent::registerEventType());
+// Below the priority of the widgets' update requests, which is Qt::LowEventPriority.
+constexpr int kAfterRepaints = Qt::LowEventPriority - 1;
+
+} // namespace
+
 Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scenery>(devicePixelRatioF()))
 {
     setObjectName(QString::fromUtf8(kGameWindow.control));
@@ -95,10 +103,9 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         windowHandle()->isExposed()) {
         m_exposed = true;
         windowHandle()->removeEventFilter(this);
-        // The first frame does not need the icon, which is rendered at several sizes: set it after.
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowIcon(QIcon(QString::fromUtf8(kGameWindow.icon))); },
-            Qt::QueuedConnection);
+        // The first frame does not need the icon, which is rendered at several sizes: set it after, and
+        // after the repaints already asked for, such as the focus frame once the window is activated.
+        QCoreApplication::postEvent(this, new QEvent(kSetIconEvent), kAfterRepaints);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -145,6 +152,13 @@ void Form1::bringBackCard()
     if (card->windowState() & Qt::WindowMinimized)
         card->setWindowState(card->windowState() & ~Qt::WindowMinimized);
     card->activateWindow();
+}
+
+void Form1::customEvent(QEvent *event)
+{
+    if (event->type() == kSetIconEvent)
+        setWindowIcon(QIcon(QString::fromUtf8(kGameWindow.icon)));
+    QWidget::customEvent(event);
 }
 
 void Form1::updatePlacements()

@@ -44,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private:
     // Puts the window's outer top-left corner where windowStartPosition says, on the primary screen, with the

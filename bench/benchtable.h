@@ -24,8 +24,8 @@ inline double median(std::vector<double> values)
 inline void printRatioRow(const char *figure, double game, double floor, int decimals, double goal)
 {
     const double ratio = floor > 0 ? game / floor : 0;
-    std::printf("| %s | %.*f | %.*f | %.2f | ≤ %.1f× | %s |\n", figure, decimals, game, decimals, floor,
-                ratio, goal, floor > 0 && ratio <= goal ? "yes" : "NO");
+    std::printf("| %s | %.*f | %.*f | %.2f | ≤ %g× | %s |\n", figure, decimals, game, decimals, floor, ratio,
+                goal, floor > 0 && ratio <= goal ? "yes" : "NO");
     std::fflush(stdout);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starts the game and the floor program in turn, each as a new process, and watches their windows from
-// outside through the X server; neither program has a hook for it.
+// Starts the game and the two floor programs in turn, each as a new process, and watches their windows
+// from outside through the X server; none of them has a hook for it.
 //
 // Start-up runs from just before the spawn to the drawing after which the window's contents equal its
 // settled frame. Each program's settled frame comes from a first, uncounted run: what the window shows
@@ -16,6 +16,7 @@
 #include "board/qtconvert.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 
 #include <xcb/damage.h>
 #include <xcb/shm.h>
@@ -421,15 +422,14 @@ int main(int argc, char *argv[])
         framesDir = *(frames + 1);
         args.erase(frames, frames + 2);
     }
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: %s GAME FLOOR [PAIRS] [IDLE_PAIRS] [--verbose] [--frames DIR]\n",
+    if (args.size() < 3) {
+        std::fprintf(stderr,
+                     "usage: %s GAME BARE_FLOOR TEXT_FLOOR [RUNS] [IDLE_RUNS] [--verbose] [--frames DIR]\n",
                      argv[0]);
         return 2;
     }
-    const std::string game = args[0];
-    const std::string floor = args[1];
-    const int pairs = args.size() > 2 ? std::stoi(args[2]) : 15;
-    const int idlePairs = args.size() > 3 ? std::stoi(args[3]) : 2;
+    const int runs = args.size() > 3 ? std::stoi(args[3]) : 15;
+    const int idleRuns = args.size() > 4 ? std::stoi(args[4]) : 2;
 
     const QSize size = zarnavia::toLogicalRect(zarnavia::kGameWindow.clientRect()).size();
     Probe probe(size, verbose, framesDir);
@@ -441,14 +441,17 @@ int main(int argc, char *argv[])
 
     struct Subject
     {
-        const std::string &program;
+        const char *name;
+        std::string program;
         Pixels reference;
         std::vector<double> startupMs, peakMiB;
         long idleTicks = 0, idleSwitches = 0;
         int idleDrawings = 0;
     };
-    Subject subjects[2] = {{game, {}, {}, {}}, {floor, {}, {}, {}}};
-    const char *names[2] = {"game", "floor"};
+    enum { Game, BareFloor, TextFloor, SubjectCount };
+    Subject subjects[SubjectCount] = {{"game", args[0], {}, {}, {}},
+                                      {"bare floor", args[1], {}, {}, {}},
+                                      {"text floor", args[2], {}, {}, {}}};
 
     // The first run of each takes its settled frame and warms the file cache; it is not counted.
     for (Subject &subject : subjects) {
@@ -458,21 +461,22 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    for (int pair = 0; pair < pairs; ++pair) {
-        for (int which = 0; which < 2; ++which) {
-            Subject &subject = subjects[which];
+    // The programs take turns, and each round starts with the next one, so that none always follows the same.
+    for (int round = 0; round < runs; ++round) {
+        for (int turn = 0; turn < SubjectCount; ++turn) {
+            Subject &subject = subjects[(round + turn) % SubjectCount];
             RunResult result;
             for (int attempt = 0; attempt < 3; ++attempt) {
-                result = probe.run(subject.program, subject.reference, pair < idlePairs);
+                result = probe.run(subject.program, subject.reference, round < idleRuns);
                 if (result.failure.empty())
                     break;
-                std::fprintf(stderr, "%s: %s; running it again\n", names[which], result.failure.c_str());
+                std::fprintf(stderr, "%s: %s; running it again\n", subject.name, result.failure.c_str());
             }
             if (!result.failure.empty())
                 return 1;
             if (verbose)
                 std::fprintf(stderr, "%s run %d: %.2f ms, VmHWM %ld KiB, idle %ld ticks %ld switches\n",
-                             names[which], pair + 1, result.startupMs, result.peakKiB, result.idleTicks,
+                             subject.name, round + 1, result.startupMs, result.peakKiB, result.idleTicks,
                              result.idleSwitches);
             subject.startupMs.push_back(result.startupMs);
             subject.peakMiB.push_back(double(result.peakKiB) / 1024);
@@ -484,18 +488,31 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Against the bare window the goal stays 1.3x. Against the window with text it is 1.15x, and 1.25x for
+    // start-up where the programs may run on no more than two cores, leaving little to overlap with.
     using zarnavia::bench::median;
-    zarnavia::bench::printRatioRow("start-up to the first complete frame, ms", median(subjects[0].startupMs),
-                                   median(subjects[1].startupMs), 1, 1.3);
-    zarnavia::bench::printRatioRow("peak memory (VmHWM), MiB", median(subjects[0].peakMiB),
-                                   median(subjects[1].peakMiB), 1, 1.3);
-    const double idleSeconds = double(idlePairs * kIdleSpan) / 1e9;
-    std::printf(
-        "| CPU while idle over %g s: ticks, wakeups, drawings | %ld, %ld, %d | %ld, %ld, %d | – | zero | "
-        "%s |\n",
-        idleSeconds, subjects[0].idleTicks, subjects[0].idleSwitches, subjects[0].idleDrawings,
-        subjects[1].idleTicks, subjects[1].idleSwitches, subjects[1].idleDrawings,
-        subjects[0].idleTicks == 0 && subjects[0].idleSwitches == 0 && subjects[0].idleDrawings == 0 ? "yes"
-                                                                                                     : "NO");
+    const double startup[SubjectCount] = {median(subjects[Game].startupMs),
+                                          median(subjects[BareFloor].startupMs),
+                                          median(subjects[TextFloor].startupMs)};
+    const double peak[SubjectCount] = {median(subjects[Game].peakMiB), median(subjects[BareFloor].peakMiB),
+                                       median(subjects[TextFloor].peakMiB)};
+    const double textStartupGoal = QThread::idealThreadCount() <= 2 ? 1.25 : 1.15;
+    zarnavia::bench::printRatioRow("start-up to the first complete frame, ms, against the bare floor",
+                                   startup[Game], startup[BareFloor], 1, 1.3);
+    zarnavia::bench::printRatioRow("start-up to the first complete frame, ms, against the text floor",
+                                   startup[Game], startup[TextFloor], 1, textStartupGoal);
+    zarnavia::bench::printRatioRow("peak memory (VmHWM), MiB, against the bare floor", peak[Game],
+                                   peak[BareFloor], 1, 1.3);
+    zarnavia::bench::printRatioRow("peak memory (VmHWM), MiB, against the text floor", peak[Game],
+                                   peak[TextFloor], 1, 1.15);
+    const double idleSeconds = double(idleRuns * kIdleSpan) / 1e9;
+    const Subject &game = subjects[Game];
+    const Subject &floor = subjects[BareFloor];
+    std::printf("| CPU while idle over %g s: ticks, wakeups, drawings; bare floor | %ld, %ld, %d | %ld, %ld, "
+                "%d | – | "
+                "zero | %s |\n",
+                idleSeconds, game.idleTicks, game.idleSwitches, game.idleDrawings, floor.idleTicks,
+                floor.idleSwitches, floor.idleDrawings,
+                game.idleTicks == 0 && game.idleSwitches == 0 && game.idleDrawings == 0 ? "yes" : "NO");
     return 0;
 }

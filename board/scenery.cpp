@@ -10,7 +10,12 @@
 
 #include <QtCore/QThread>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <numeric>
@@ -62,6 +67,11 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
+QRect deviceRect(const DevicePlacement &place)
+{
+    return {place.deviceLeft, place.deviceTop, place.deviceWidth, place.deviceHeight};
+}
+
 // At most this many workers, whatever the machine: there are only eighteen panels.
 constexpr int kMaxWorkers = 3;
 
@@ -70,21 +80,23 @@ constexpr int kMaxWorkers = 3;
 struct Scenery::Panel
 {
     const PicturePanel *row = nullptr;
-    std::once_flag parsed;
-    std::unique_ptr<QSvgRenderer> renderer; // parsed once, on whichever thread needs it first
-    QImage image;                           // the panel at m_ratio, until it is composed
+    std::unique_ptr<std::once_flag> parsed; // a fresh one for each ratio
+    // Parsed once per ratio on whichever thread needs it first, and dropped once the panel is drawn.
+    std::unique_ptr<QSvgRenderer> renderer;
+    QImage image; // the panel at m_ratio, until it is composed
 };
 
-Scenery::Scenery(double ratio) : m_home(QThread::currentThread()), m_panels(kPanels.size())
+Scenery::Scenery(double ratio) : m_panels(kPanels.size())
 {
     auto panel = m_panels.begin();
     for (auto name = kPanelsUnderSquares.rbegin(); name != kPanelsUnderSquares.rend(); ++name)
         (panel++)->row = panelByControl(*name);
     panel->row = panelByControl(kPanelOverSquares);
 
-    // Parsing needs no fonts, and neither do the pictures without a label, so those come first while the
-    // window's own set-up may still be loading the fonts. Larger pictures go first, so the threads end
-    // together.
+    // The squares come first: they load the fonts, which the window's own set-up needs too, while the
+    // other threads parse. Parsing needs no fonts, and neither do the pictures without a label, so those
+    // follow. Larger pictures go first, so the threads end together.
+    m_jobs.push_back({Job::DrawSquares, 0});
     std::vector<std::size_t> byArea(m_panels.size());
     std::iota(byArea.begin(), byArea.end(), std::size_t(0));
     std::stable_sort(byArea.begin(), byArea.end(), [this](std::size_t a, std::size_t b) {
@@ -96,7 +108,6 @@ Scenery::Scenery(double ratio) : m_home(QThread::currentThread()), m_panels(kPan
     for (std::size_t i : byArea)
         if (m_panels[i].row->label.empty())
             m_jobs.push_back({Job::Render, i});
-    m_jobs.push_back({Job::DrawSquares, 0});
     for (std::size_t i : byArea)
         if (!m_panels[i].row->label.empty())
             m_jobs.push_back({Job::Render, i});
@@ -127,6 +138,10 @@ void Scenery::startRendering(double ratio)
     m_drawn = 0;
     m_composed = false;
     m_next = 0;
+    for (Panel &panel : m_panels) {
+        panel.parsed = std::make_unique<std::once_flag>();
+        panel.renderer.reset();
+    }
     const int workers = std::min(QThread::idealThreadCount() - 1, kMaxWorkers);
     for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { renderPending(); });
@@ -141,11 +156,11 @@ void Scenery::stopRendering()
 
 void Scenery::parse(Panel &panel)
 {
-    std::call_once(panel.parsed, [&] {
+    std::call_once(*panel.parsed, [&] {
         panel.renderer = std::make_unique<QSvgRenderer>(toQString(panel.row->picture));
         panel.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-        if (panel.renderer->thread() != m_home)
-            panel.renderer->moveToThread(m_home);
+        // It only draws: it takes no events, so whichever thread draws it may delete it.
+        panel.renderer->moveToThread(nullptr);
     });
 }
 
@@ -191,12 +206,15 @@ void Scenery::render(Panel &panel)
     panel.renderer->render(&painter, QRectF(QPointF(0, 0), sizeOf(place, m_ratio)));
     painter.end();
     panel.image = std::move(image);
+    panel.renderer.reset();
 }
 
 void Scenery::drawSquares()
 {
-    QImage layer = transparentImage(clientDeviceSize());
-    QPainter painter(&layer);
+    QImage picture(clientDeviceSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(m_ratio);
+    picture.fill(toQColor(kBoardBackground));
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const BoardSquare &square : kSquares) {
@@ -207,7 +225,7 @@ void Scenery::drawSquares()
         painter.restore();
     }
     painter.end();
-    m_squares = std::move(layer);
+    m_picture = std::move(picture);
 }
 
 QSize Scenery::clientDeviceSize() const
@@ -218,21 +236,36 @@ QSize Scenery::clientDeviceSize() const
 
 void Scenery::compose()
 {
-    QImage picture(clientDeviceSize(), QImage::Format_RGB32);
-    picture.setDevicePixelRatio(m_ratio);
-    picture.fill(toQColor(kBoardBackground));
-    QPainter painter(&picture);
-    const auto draw = [&](Panel &panel) {
-        painter.drawImage(originOf(placeOnDevice(panel.row->rect, m_ratio), m_ratio), panel.image);
+    // In device pixels, so that the parts left out follow the squares' device rectangles exactly.
+    std::vector<QRect> squares;
+    squares.reserve(kSquares.size());
+    for (const BoardSquare &square : kSquares)
+        squares.push_back(deviceRect(placeOnDevice(square.rect, m_ratio)));
+    m_picture.setDevicePixelRatio(1);
+    QPainter painter(&m_picture);
+    // The panels under the squares bottom up, then the one over them. The squares are opaque and fill
+    // their rectangles, so what lies under them never shows: only the rest of a panel under them is drawn,
+    // a few plain rectangles of its picture.
+    for (Panel &panel : m_panels) {
+        const QRect rect = deviceRect(placeOnDevice(panel.row->rect, m_ratio));
+        QRegion shown(rect);
+        if (&panel != &m_panels.back())
+            for (const QRect &square : squares)
+                if (square.intersects(rect))
+                    shown -= square;
+        panel.image.setDevicePixelRatio(1);
+        for (const QRect &part : shown)
+            painter.drawImage(part.topLeft(), panel.image, part.translated(-rect.topLeft()));
         panel.image = QImage();
-    };
-    // The panels under the squares, the squares, then the one panel over them.
-    std::for_each(m_panels.begin(), m_panels.end() - 1, draw);
-    painter.drawImage(QPointF(0, 0), m_squares);
-    draw(m_panels.back());
+    }
     painter.end();
-    m_squares = QImage();
-    m_picture = std::move(picture);
+    m_picture.convertTo(QImage::Format_RGB888);
+    m_picture.setDevicePixelRatio(m_ratio);
+#ifdef __GLIBC__
+    // The workers' scratch memory, freed in their own heaps, goes back to the system before the window
+    // makes its buffers.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace zarnavia

@@ -10,15 +10,16 @@
 #include <thread>
 #include <vector>
 
-class QThread;
-
 namespace zarnavia {
 
-// The board's static scenery composed bottom up, as the board's table stacks it, into one opaque picture of
-// the client area per device pixel ratio: the background, the panels under the squares, the squares and the
-// panel over them. Each panel's SVG is parsed once. A few worker threads start at construction, so that
-// the work overlaps with the window's own set-up: they render the panels and the squares, and the one
-// that finishes last composes the picture. The thread that asks for the picture helps and waits.
+// The board's static scenery in one opaque picture of the client area per device pixel ratio, as the
+// board's table stacks it: the background, the panels under the squares, the squares and the panel over
+// them. The squares are drawn straight onto the background; each panel is drawn into a picture of its own
+// size and composed over them bottom up, leaving out what the squares cover where it lies under them.
+// Each panel's SVG is parsed once per ratio and dropped as soon as the panel is drawn. A few worker
+// threads start at construction, so that the work overlaps with the window's own set-up: they draw the
+// squares and the panels, and the one that finishes last composes the picture. The thread that asks for
+// the picture helps and waits.
 class Scenery
 {
 public:
@@ -53,7 +54,6 @@ private:
     QImage transparentImage(const QSize &deviceSize) const;
     QSize clientDeviceSize() const; // at m_ratio
 
-    QThread *m_home;                     // the thread that made the scenery; owns the parsed pictures
     std::vector<Panel> m_panels;         // bottom up: those under the squares, then the one over them
     std::vector<Job> m_jobs;             // in the order they are taken, the same for every ratio
     std::atomic<std::size_t> m_next{0};  // the next entry of m_jobs
@@ -61,7 +61,7 @@ private:
     std::atomic<bool> m_composed{false}; // m_picture holds the scenery at m_ratio
     double m_ratio = 0;                  // the ratio being rendered or composed
     std::vector<std::jthread> m_workers;
-    QImage m_squares; // all squares on a transparent layer at m_ratio, until composed
+    // The background and the squares at m_ratio until composed, then the whole scenery in 24-bit RGB.
     QImage m_picture;
 };
 
