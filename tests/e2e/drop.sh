@@ -22,7 +22,25 @@ read -r px py < <(xsession_point "$win" bare_board)
 # The flag is 33 x 41 pixels: dropped at (px, py), its top left corner goes to (px - 16.5, py - 10.25).
 read -r fx fy < <(awk -v x="$px" -v y="$py" 'BEGIN { printf "%d %d\n", x - 16.5, y - 10.25 }')
 xdotool mousemove "$gx" "$gy" mousedown 1 mousemove $((gx + 40)) $((gy - 20)) mousemove $((px - 30)) $((py + 10)) \
-    mousemove "$px" "$py" mouseup 1
+    mousemove "$px" "$py"
+# The copy of the flag that shows where it will land, drawn over the board. A window manager that holds the
+# press until it has seen it (mutter, on a loaded machine) hands it on after the moves, so the hand keeps
+# moving a little, as a player's does, until the copy follows.
+copy_is_there() {
+    seen=$(xsession_colours $((fx + 18)) $((fy + 14)))
+    [ "$seen" != "194 182 173" ]
+}
+for _ in $(seq 100); do
+    copy_is_there && break
+    xdotool mousemove $((px + 1)) "$py" mousemove "$px" "$py"
+    sleep 0.1
+done
+if ! copy_is_there; then
+    import -window root "${E2E_SHOT:-/dev/null}" 2>/dev/null || true
+    xdotool mouseup 1
+    xsession_fail "pressed on the flag at ($gx, $gy) and moved to ($px, $py): no copy of the flag follows ($wm)"
+fi
+xdotool mouseup 1
 
 # Its cloth: yellow at the hoist, red in the middle, yellow at the fly; bare board just beyond each edge.
 flag_is_there() {
@@ -42,7 +60,7 @@ for _ in $(seq 100); do
 done
 if ! flag_is_there; then
     import -window root "${E2E_SHOT:-/dev/null}" 2>/dev/null || true
-    xsession_fail "the flag dropped at ($px, $py) is not at ($fx, $fy): seen $seen"
+    xsession_fail "the flag dropped at ($px, $py) is not at ($fx, $fy): seen $seen ($wm)"
 fi
 
 read -r x y < <(xsession_point "$win" button_x)

@@ -17,7 +17,7 @@ title=$(xdotool getwindowname "$win")
 # The game places itself once more when the window manager has framed it: wait for that.
 placed=yes
 xsession_wait_placed "$win" 15 || placed=no
-read -r cx cy cw ch < <(xsession_client "$win")
+read -r _ _ cw ch < <(xsession_client "$win")
 [ "$cw" = "$XSESSION_CLIENT_WIDTH" ] && [ "$ch" = "$XSESSION_CLIENT_HEIGHT" ] ||
     xsession_fail "client area is ${cw}x${ch} ($wm)"
 [ "$placed" = yes ] || xsession_fail "$XSESSION_PLACEMENT ($wm)"

@@ -232,7 +232,7 @@ xsession_point() {
 # at the right end of the caption, this far in from the frame's top right corner. Prints nothing where the frame
 # has no close box.
 xsession_close_box() {
-    local x y w h fl fr ft fb inset
+    local x y w h fl fr ft fb inset ix iy
     case $XSESSION_WM_NAME in
     openbox) inset="11 10" ;;
     xfwm4) inset="15 15" ;;
