@@ -4,6 +4,7 @@
 #include "app/stacking.h"
 #include "app/windowlayout.h"
 #include "app/windowstartposition.h"
+#include "app/x11placement.h"
 #include "board/qtconvert.h"
 #include "board/scenery.h"
 #include "cards/cardcolumn.h"
@@ -17,6 +18,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 namespace zarnavia {
@@ -57,7 +59,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     skipTaskbar(windowHandle());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
     windowHandle()->installEventFilter(this);
-    placeOnScreen();
+    if (!X11Placement::start(this))
+        placeOnScreen();
     if (!m_cards->buttons().empty())
         m_cards->buttons().front()->setFocus();
 }
@@ -72,6 +75,7 @@ void Form1::closeGame()
 
 void Form1::placeOnScreen()
 {
+    // Away from X11 the frame is unknown before the window is shown; there the platform places the window.
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -85,20 +89,60 @@ void Form1::placeOnScreen()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window manager adds its frame only once the window is mapped: place the window again, once,
-    // with the real outer size when it is first exposed.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_placedInFrame &&
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_exposed &&
         windowHandle()->isExposed()) {
-        m_placedInFrame = true;
+        m_exposed = true;
         windowHandle()->removeEventFilter(this);
-        if (!windowHandle()->frameMargins().isNull())
-            placeOnScreen();
         // The first frame does not need the icon, which is rendered at several sizes: set it after.
         QMetaObject::invokeMethod(
             this, [this] { setWindowIcon(QIcon(QString::fromUtf8(kGameWindow.icon))); },
             Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowUnblocked) {
+        // A card has closed. Some window managers give the focus to no window when a transient closes
+        // (openbox does so for a window kept off the task bar), so ask for it back, and with it the keyboard
+        // for the button that opened the card.
+        activateWindow();
+        if (QWidget *button = focusWidget())
+            button->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return QWidget::event(event);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    // The window has no minimise box, yet openbox and kwin offer to minimise it, and minimise it with a card:
+    // with no task-bar button the game would be lost, so it comes back at once. A card minimised alone
+    // comes back when the player touches the board, and a card behind the board gets the keyboard.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(this, &Form1::restoreFromMinimised, Qt::QueuedConnection);
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        bringBackCard();
+    QWidget::changeEvent(event);
+}
+
+void Form1::restoreFromMinimised()
+{
+    if (!(windowState() & Qt::WindowMinimized))
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    activateWindow();
+    bringBackCard();
+}
+
+void Form1::bringBackCard()
+{
+    QWidget *card = QApplication::activeModalWidget();
+    if (!card || card == this)
+        return;
+    if (card->windowState() & Qt::WindowMinimized)
+        card->setWindowState(card->windowState() & ~Qt::WindowMinimized);
+    card->activateWindow();
 }
 
 void Form1::updatePlacements()

@@ -31,13 +31,20 @@ public:
     Scenery &scenery() const { return *m_scenery; }
 
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Puts the window's outer top-left corner where windowStartPosition says, on the primary screen.
+    // Puts the window's outer top-left corner where windowStartPosition says, on the primary screen, with the
+    // frame as the toolkit knows it; X11Placement does it with the real frame on X11.
     void placeOnScreen();
+    // Shows the window again after the window manager minimised it, with the open card over it.
+    void restoreFromMinimised();
+    // Gives the open card the keyboard, showing it again if the window manager minimised it.
+    void bringBackCard();
     // Redraws every picture on whole device pixels after the device pixel ratio changed.
     void updatePlacements();
 
@@ -45,7 +52,7 @@ private:
     std::array<TokenFlag *, 3> m_flags{};
     TokenDrag *m_drag = nullptr;
     CardColumn *m_cards = nullptr;
-    bool m_placedInFrame = false; // placed again once the window manager's frame is known
+    bool m_exposed = false;
 };
 
 } // namespace zarnavia

@@ -1,31 +1,15 @@
 #include "app/skiptaskbar.h"
 
+#include "app/x11util.h"
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
-
 #include <array>
-#include <cstdlib>
-#include <memory>
-#include <string_view>
 #include <vector>
 
 namespace zarnavia {
-
-namespace {
-
-xcb_atom_t internAtom(xcb_connection_t *connection, std::string_view name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data());
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-} // namespace
 
 void skipTaskbar(QWindow *window)
 {

@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/x11placement.h"
+
+#include "app/x11util.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <QtWidgets/QWidget>
+
+#include <cmath>
+#include <vector>
+
+namespace zarnavia {
+
+namespace {
+
+// How long to wait for the window manager to announce its frame before the window is mapped. A manager that
+// answers later gets the window placed again then.
+constexpr int kFrameAnnouncementMs = 100;
+// Moves asked for at most, so that a window manager that keeps refusing one cannot start a loop.
+constexpr int kMaxRequests = 8;
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// Whether the running window manager lists `atom` in _NET_SUPPORTED.
+bool supported(xcb_connection_t *connection, xcb_atom_t atom)
+{
+    const xcb_atom_t list = internAtom(connection, "_NET_SUPPORTED");
+    const auto reply = xcbReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, rootWindow(connection), list, XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i)
+        if (atoms[i] == atom)
+            return true;
+    return false;
+}
+
+// _NET_FRAME_EXTENTS of `window`, or false while the window manager has set none.
+bool frameExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t atom, FrameExtents &extents)
+{
+    const auto reply = xcbReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return false;
+    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    extents = {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+    return true;
+}
+
+} // namespace
+
+X11Placement *X11Placement::start(QWidget *widget)
+{
+    xcb_connection_t *connection = x11Connection();
+    QWindow *window = widget ? widget->windowHandle() : nullptr;
+    if (!window || !connection)
+        return nullptr;
+    const Atoms atoms{internAtom(connection, "_NET_FRAME_EXTENTS"),
+                      internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
+    if (atoms.frameExtents == XCB_ATOM_NONE)
+        return nullptr;
+    auto *placement = new X11Placement(window, atoms);
+    placement->askForFrameBeforeMapping();
+    const State state = placement->read();
+    if (!state.valid)
+        return placement;
+    // The window manager honours a program's position only when the size hints say it chose one, and the
+    // widget shows its window where it thinks it is: set both through Qt, in logical pixels, then move the
+    // window to the exact device pixel.
+    const qreal ratio = window->devicePixelRatio();
+    widget->setGeometry(
+        QRect(QPoint(qRound(state.target.x / ratio), qRound(state.target.y / ratio)), widget->size()));
+    placement->request(state.target);
+    QCoreApplication::instance()->installNativeEventFilter(placement);
+    return placement;
+}
+
+X11Placement::X11Placement(QWindow *window, Atoms atoms)
+    : QObject(window), m_window(window), m_native(std::uint32_t(window->winId())), m_atoms(atoms)
+{}
+
+X11Placement::~X11Placement()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void X11Placement::askForFrameBeforeMapping()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (m_atoms.requestFrameExtents == XCB_ATOM_NONE || !supported(connection, m_atoms.requestFrameExtents))
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = m_native;
+    message.type = m_atoms.requestFrameExtents;
+    xcb_send_event(connection, 0, rootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    // The answer is a property on the window; Qt reads the events, so ask for the property until it is there.
+    FrameExtents extents;
+    const QDeadlineTimer deadline(kFrameAnnouncementMs);
+    while (!frameExtents(connection, m_native, m_atoms.frameExtents, extents) && !deadline.hasExpired())
+        QThread::usleep(500);
+}
+
+X11Placement::State X11Placement::read() const
+{
+    State state;
+    xcb_connection_t *connection = x11Connection();
+    const QScreen *screen = m_window->screen();
+    if (!connection || !screen)
+        return state;
+    const xcb_window_t root = rootWindow(connection);
+    const auto geometry =
+        xcbReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, m_native), nullptr));
+    const auto rootGeometry =
+        xcbReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr));
+    const auto translated = xcbReply(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, m_native, root, 0, 0), nullptr));
+    const auto tree =
+        xcbReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, m_native), nullptr));
+    const auto attributes = xcbReply(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, m_native), nullptr));
+    if (!geometry || !rootGeometry || !translated || !tree || !attributes)
+        return state;
+    state.valid = true;
+    state.framed = tree->parent != root && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    state.extentsKnown = frameExtents(connection, m_native, m_atoms.frameExtents, state.extents);
+    state.position = {translated->dst_x, translated->dst_y};
+
+    // The screen in device pixels: Qt keeps a screen's origin in device pixels and scales only its size,
+    // which loses the exact device size at fractional ratios. With one screen, the root window has it.
+    const qreal ratio = m_window->devicePixelRatio();
+    const QRect logical = screen->geometry();
+    int width = int(std::lround(logical.width() * ratio));
+    int height = int(std::lround(logical.height() * ratio));
+    if (QGuiApplication::screens().size() == 1) {
+        width = rootGeometry->width;
+        height = rootGeometry->height;
+    }
+    const DevicePoint corner =
+        clientStartPosition(width, height, geometry->width, geometry->height, state.extents, ratio);
+    state.target = {logical.x() + corner.x, logical.y() + corner.y};
+    return state;
+}
+
+void X11Placement::request(DevicePoint target)
+{
+    xcb_connection_t *connection = x11Connection();
+    // Qt's size hints give the window static gravity, so the position is the client's own top-left corner.
+    const std::uint32_t values[] = {std::uint32_t(target.x), std::uint32_t(target.y)};
+    const xcb_void_cookie_t cookie =
+        xcb_configure_window(connection, m_native, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+    ++m_requests;
+    m_answered = false;
+    m_requestSequence = std::uint16_t(cookie.sequence);
+    m_requestedTarget = target;
+}
+
+bool X11Placement::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+        if (configure->window != m_native)
+            break;
+        // An event carries the sequence number of the last request the server had handled when it was made;
+        // from our move request on, a configure event is the window manager's answer to it.
+        if (m_requests > 0 && std::uint16_t(event->sequence - m_requestSequence) < 0x8000)
+            m_answered = true;
+        schedule();
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->window == m_native && property->atom == m_atoms.frameExtents)
+            schedule();
+        break;
+    }
+    case XCB_REPARENT_NOTIFY:
+        if (reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->window == m_native)
+            schedule();
+        break;
+    case XCB_MAP_NOTIFY:
+        if (reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == m_native)
+            schedule();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void X11Placement::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &X11Placement::evaluate, Qt::QueuedConnection);
+}
+
+void X11Placement::evaluate()
+{
+    m_scheduled = false;
+    const State state = read();
+    if (!state.valid)
+        return;
+    if (state.position == state.target) {
+        if (state.framed && state.extentsKnown)
+            finish();
+        return;
+    }
+    if (m_requests > 0 && state.target == m_requestedTarget) {
+        // Until the manager answers, the request stands. When it has answered a move asked for while the
+        // window was framed, and the window is still elsewhere, the manager or the player put it there. A
+        // manager that maps the window takes the position from the size hints, which Qt writes in logical
+        // pixels.
+        if (!m_answered)
+            return;
+        if (m_requestedWhileFramed || m_requests >= kMaxRequests) {
+            finish();
+            return;
+        }
+    }
+    m_requestedWhileFramed = state.framed && state.extentsKnown;
+    request(state.target);
+}
+
+void X11Placement::finish()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    deleteLater();
+}
+
+} // namespace zarnavia
