@@ -25,7 +25,9 @@ read -r _ _ cw ch < <(xsession_client "$win")
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || xsession_fail "the window is on the task bar"
 xprop -id "$win" _MOTIF_WM_HINTS | grep -q '0x3, 0x26, 0x1e' || xsession_fail "min/max boxes are not switched off"
 
+box=$(xsession_close_box "$win")
 xsession_close "$win"
-xsession_wait_exit "$pid" 10 || xsession_fail "the close box did not end the game ($wm)"
+xsession_wait_exit "$pid" 10 ||
+    xsession_fail "the close box${box:+ at ($box)} did not end the game; client $(xsession_client "$win"), frame $(xsession_frame "$win") ($wm)"
 [ "$XSESSION_STATUS" = 0 ] || xsession_fail "exit status $XSESSION_STATUS after the close box"
 echo "PASS ($wm): window caption, size, placement, task bar and close box"
