@@ -193,11 +193,13 @@ xsession_wait_active() {
     return 1
 }
 
-# Waits until the game's window $1 takes input where the tests expect it: active, and placed by the formula.
-# Where it is never placed by the formula (the window test reports that), the tests go on from where it is.
+# Waits until the game's window $1 takes input where the tests expect it: active, placed by the formula, and
+# drawn there. Where it is never placed by the formula (the window test reports that), the tests go on from
+# where it is.
 xsession_wait_ready() {
     xsession_wait_active "$1" 15 || xsession_fail "the game's window never became active"
     xsession_wait_placed "$1" 10 || echo "note: $XSESSION_PLACEMENT; going on from there" >&2
+    xsession_wait_drawn "$1" 15 || xsession_fail "the screen does not show the game's window where it is"
 }
 
 # Points in the game's client area, "x y" in logical pixels: the tables' twips over 15, each point well
@@ -248,15 +250,32 @@ xsession_close_box() {
 
 # Closes window $1 as its frame's close box does: a click on the box, or, where the frame has none (kwin
 # without its decoration plugin), the _NET_CLOSE_WINDOW request that a close box makes of the window manager.
+# The click waits until the screen shows the window where it now is: mutter takes a click by what it has drawn,
+# and ignores one on a frame that it has not yet drawn since the window moved.
 xsession_close() {
     local box
     box=$(xsession_close_box "$1")
-    if [ -n "$box" ]; then
-        # shellcheck disable=SC2086
-        xdotool mousemove $box click 1
-    else
+    if [ -z "$box" ]; then
         wmctrl -i -c "$1"
+        return
     fi
+    xsession_wait_drawn "$1" 10 || echo "note: the window is not drawn where it is; clicking its close box anyway" >&2
+    # shellcheck disable=SC2086
+    xdotool mousemove $box click 1
+}
+
+# Waits about $2 seconds until the screen shows window $1's "X" button where the window now is: red just
+# inside two opposite corners of the button, which any shift of more than 3 pixels would miss.
+xsession_wait_drawn() {
+    local win=$1 seconds=${2:-10} x y w h left top tries
+    read -r left top _ _ <<<"$XSESSION_BUTTON_X_RECT"
+    for tries in $(seq $((seconds * 10))); do
+        read -r x y w h < <(xsession_client "$win")
+        [ "$(xsession_colours $((x + left + 3)) $((y + top + 3)) $((x + w - 4)) $((y + h - 4)) | sort -u)" = "255 0 0" ] &&
+            return 0
+        sleep 0.05
+    done
+    return 1
 }
 
 # Prints the colours of the screen at the points "x y" given as arguments, one "r g b" a line.
