@@ -79,10 +79,13 @@ X11Placement *X11Placement::start(QWidget *widget)
     if (atoms.frameExtents == XCB_ATOM_NONE)
         return nullptr;
     auto *placement = new X11Placement(window, atoms);
+    placement->m_managerReportsFrame = supported(connection, atoms.frameExtents);
     placement->askForFrameBeforeMapping();
     const State state = placement->read();
-    if (!state.valid)
-        return placement;
+    if (!state.valid) {
+        delete placement;
+        return nullptr;
+    }
     // The window manager honours a program's position only when the size hints say it chose one, and the
     // widget shows its window where it thinks it is: set both through Qt, in logical pixels, then move the
     // window to the exact device pixel.
@@ -147,6 +150,15 @@ X11Placement::State X11Placement::read() const
     state.valid = true;
     state.framed = tree->parent != root && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     state.extentsKnown = frameExtents(connection, m_native, m_atoms.frameExtents, state.extents);
+    if (!state.extentsKnown && state.framed && !m_managerReportsFrame) {
+        // A window manager that never reports its frame: Qt measures it from the windows around ours.
+        const QMargins margins = m_window->frameMargins();
+        const qreal scale = m_window->devicePixelRatio();
+        const auto pixels = [scale](int logical) { return int(std::lround(logical * scale)); };
+        state.extents = {pixels(margins.left()), pixels(margins.right()), pixels(margins.top()),
+                         pixels(margins.bottom())};
+        state.extentsKnown = true;
+    }
     state.position = {translated->dst_x, translated->dst_y};
 
     // The screen in device pixels: Qt keeps a screen's origin in device pixels and scales only its size,

@@ -57,6 +57,7 @@ private:
     QWindow *m_window;
     std::uint32_t m_native;
     Atoms m_atoms;
+    bool m_managerReportsFrame = false; // the window manager lists _NET_FRAME_EXTENTS as supported
     bool m_scheduled = false;
     int m_requests = 0;
     bool m_requestedWhileFramed = false;
