@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
 #include "app/skiptaskbar.h"
@@ -33,24 +35,11 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
 
-    // Child widgets from the bottom of the stack up, over the scenery; each new child is drawn over the
-    // ones before it.
-    for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {
-        switch (control->role) {
-        case ControlRole::PanelUnderSquares:
-        case ControlRole::PanelOverSquares:
-        case ControlRole::Square:
-            break;
-        case ControlRole::Token:
-            for (std::size_t i = 0; i < kTokens.size(); ++i)
-                if (kTokens[i].control == control->control)
-                    m_flags[i] = new TokenFlag(kTokens[i], this);
-            break;
-        case ControlRole::CardButton:
-            break;
-        }
-    }
-    m_drag = new TokenDrag(this, m_flags);
+    // The flags from the bottom of their stack up, over the scenery, then the card column over them: each
+    // new child is drawn over the ones before it.
+    for (std::size_t i = 0; i < kTokens.size(); ++i)
+        m_flags[i] = new TokenFlag(kTokens[i], this);
+    m_drag = new TokenDrag(this, m_flags, kStacking);
     m_cards = new CardColumn(this);
     connect(m_cards, &CardColumn::closeRequested, this, &Form1::closeGame);
 

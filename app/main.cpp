@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktopcheck.h"
 #include "app/form1.h"
 #include "app/translation.h"
@@ -16,7 +18,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zarnavia"));
-    QApplication::setDesktopFileName(QStringLiteral("zarnavia"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.zarnavia.Zarnavia"));
 
     // The game speaks Russian, so the message boxes' own buttons should too.
     zarnavia::installToolkitTranslation(app);

@@ -1,5 +1,8 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "board/boardlayout.h"
 #include "board/rgbcolour.h"
 #include "board/twiprect.h"
 
@@ -10,14 +13,12 @@ struct WindowLayout
     const char *control;
     const char *caption; // UTF-8
     RgbColour background;
-    double clientWidth;  // twips
-    double clientHeight; // twips
-    const char *icon;    // resource path of the window's icon
+    const char *icon; // resource path of the window's icon
 
-    constexpr TwipRect clientRect() const { return {0, 0, clientWidth, clientHeight}; }
+    // The board fills the client area.
+    constexpr TwipRect clientRect() const { return kClientArea; }
 };
 
-inline constexpr WindowLayout kGameWindow{"Form1", "Зарнавия", layoutColour("&H00ADB6C2&"),
-                                          11640,   7680,       ":/icons/zarnavia.svg"};
+inline constexpr WindowLayout kGameWindow{"Form1", "Зарнавия", kBoardBackground, ":/icons/zarnavia.svg"};
 
 } // namespace zarnavia

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times, in one process on the X server, a full repaint of the game's window and of the floor window, and
 // one step of a drag in each, alternating the two. A timing ends when the program has painted and sent the
 // pixels to the server; the server's own work, the same for both, is waited for after the clock stops, so

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the game and the floor program in turn, each as a new process, and watches their windows from
 // outside through the X server; neither program has a hook for it.
 //

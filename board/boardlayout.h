@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "board/rgbcolour.h"
@@ -50,8 +52,10 @@ struct PicturePanel
     int square;               // the Penalty or Bonus square it illustrates
     std::string_view label;   // UTF-8, drawn inside the picture; empty for none
     std::string_view picture; // resource path of its SVG
-    std::string_view subject; // what the picture shows
 };
+
+// The colour of the board wherever no square or picture covers it.
+inline constexpr RgbColour kBoardBackground = layoutColour("&H00ADB6C2&");
 
 inline constexpr SquareNumberLook kSquareNumber{"Times New Roman", true, {0, 0, 128}, 0.61, 0.74};
 inline constexpr SquareFrameLook kSquareFrame{{78, 190, 131}, 0.04, 1.0 / 12.0};
@@ -171,90 +175,32 @@ inline constexpr std::array<BoardSquare, 100> kSquares{{
 }};
 
 inline constexpr std::array<PicturePanel, 18> kPanels{{
-    {"Image1",
-     {4800, 5400, 1095, 1335},
-     7,
-     "18    79",
-     ":/panels/image1.svg",
-     "an electric light bulb standing on a ribbon; the year is split either side of the bulb's base"},
-    {"Image5",
-     {9120, 6200, 2175, 1095},
-     14,
-     "1877",
-     ":/panels/image5.svg",
-     "a submarine; the year in pale yellow on the hull"},
-    {"Image6",
-     {8880, 4800, 1455, 855},
-     26,
-     "1269",
-     ":/panels/image6.svg",
-     "a compass card with the Russian initials of north, west, east and south, beside a ribbon"},
-    {"Image4",
-     {6240, 5040, 1815, 1695},
-     28,
-     "1895",
-     ":/panels/image4.svg",
-     "a film camera on a tripod beside an octagonal portrait of a man in a top hat"},
-    {"Image8", {5520, 3360, 975, 1455}, 31, "1853", ":/panels/image8.svg", "a kerosene lamp with an oil can"},
-    {"Image3",
-     {2640, 5400, 1815, 1335},
-     37,
-     "1907",
-     ":/panels/image3.svg",
-     "an early aeroplane with orange wings"},
-    {"Image2", {120, 6120, 1935, 1335}, 41, "", ":/panels/image2.svg", "an early motor car"},
-    {"Image10",
-     {600, 3600, 2055, 1815},
-     45,
-     "1769",
-     ":/panels/image10.svg",
-     "a man driving a steam carriage"},
-    {"Image12", {120, 1560, 1335, 1695}, 50, "1783", ":/panels/image12.svg", "a hot-air balloon"},
-    {"Image61",
-     {3120, 3630, 1455, 1335},
-     56,
-     "",
-     ":/panels/image61.svg",
-     "a kite in a thunderstorm, struck by lightning"},
-    {"Image118",
-     {4360, 1800, 1335, 1575},
-     59,
-     "",
-     ":/panels/image118.svg",
-     "a telephone: mouthpiece and receiver joined by a coiled cord"},
-    {"Image7",
-     {7080, 2880, 1575, 1335},
-     65,
-     "1609",
-     ":/panels/image7.svg",
-     "a telescope on a stand under a crescent moon and stars"},
-    {"Image9",
-     {9360, 2400, 1575, 1815},
-     72,
-     "1817",
-     ":/panels/image9.svg",
-     "a man in a top hat riding a two-wheeled running machine"},
-    {"Image16",
-     {9050, 720, 1455, 975},
-     73,
-     "1896",
-     ":/panels/image16.svg",
-     "a telegraph receiver with a coil"},
-    {"Image15", {7080, 960, 1935, 975}, 80, "1900", ":/panels/image15.svg", "an airship"},
-    {"Image14",
-     {5280, 720, 1815, 1335},
-     87,
-     "III век до н.э.",
-     ":/panels/image14.svg",
-     "a man in a bath tub, water splashing over, before a temple with columns"},
-    {"Image17", {2400, 120, 1935, 1320}, 89, "1907", ":/panels/image17.svg", "a paddle steamer on waves"},
-    {"Image13",
-     {1920, 1880, 1935, 1335},
-     94,
-     "1825",
-     ":/panels/image13.svg",
-     "a man driving a steam locomotive"},
+    {"Image1", {4800, 5400, 1095, 1335}, 7, "18    79", ":/panels/image1.svg"},
+    {"Image5", {9120, 6200, 2175, 1095}, 14, "1877", ":/panels/image5.svg"},
+    {"Image6", {8880, 4800, 1455, 855}, 26, "1269", ":/panels/image6.svg"},
+    {"Image4", {6240, 5040, 1815, 1695}, 28, "1895", ":/panels/image4.svg"},
+    {"Image8", {5520, 3360, 975, 1455}, 31, "1853", ":/panels/image8.svg"},
+    {"Image3", {2640, 5400, 1815, 1335}, 37, "1907", ":/panels/image3.svg"},
+    {"Image2", {120, 6120, 1935, 1335}, 41, "", ":/panels/image2.svg"},
+    {"Image10", {600, 3600, 2055, 1815}, 45, "1769", ":/panels/image10.svg"},
+    {"Image12", {120, 1560, 1335, 1695}, 50, "1783", ":/panels/image12.svg"},
+    {"Image61", {3120, 3630, 1455, 1335}, 56, "", ":/panels/image61.svg"},
+    {"Image118", {4360, 1800, 1335, 1575}, 59, "", ":/panels/image118.svg"},
+    {"Image7", {7080, 2880, 1575, 1335}, 65, "1609", ":/panels/image7.svg"},
+    {"Image9", {9360, 2400, 1575, 1815}, 72, "1817", ":/panels/image9.svg"},
+    {"Image16", {9050, 720, 1455, 975}, 73, "1896", ":/panels/image16.svg"},
+    {"Image15", {7080, 960, 1935, 975}, 80, "1900", ":/panels/image15.svg"},
+    {"Image14", {5280, 720, 1815, 1335}, 87, "III век до н.э.", ":/panels/image14.svg"},
+    {"Image17", {2400, 120, 1935, 1320}, 89, "1907", ":/panels/image17.svg"},
+    {"Image13", {1920, 1880, 1935, 1335}, 94, "1825", ":/panels/image13.svg"},
 }};
+
+// How the panels stack with the squares: the one panel drawn over the squares, and the others under
+// them from the top down.
+inline constexpr std::string_view kPanelOverSquares = "Image118";
+inline constexpr std::array<std::string_view, 17> kPanelsUnderSquares{
+    "Image17", "Image16", "Image15", "Image14", "Image13", "Image12", "Image9",  "Image8", "Image7",
+    "Image6",  "Image5",  "Image4",  "Image3",  "Image2",  "Image1",  "Image10", "Image61"};
 
 // The square with that number, or nullptr outside 1 to 100.
 constexpr const BoardSquare *squareByNumber(int number)
@@ -281,5 +227,21 @@ constexpr const PicturePanel *panelByControl(std::string_view control)
             return &panel;
     return nullptr;
 }
+
+namespace detail {
+// Every panel stands exactly once in the stacking.
+constexpr bool panelsStackOnce()
+{
+    for (const PicturePanel &panel : kPanels) {
+        int seen = panel.control == kPanelOverSquares;
+        for (std::string_view under : kPanelsUnderSquares)
+            seen += panel.control == under;
+        if (seen != 1)
+            return false;
+    }
+    return kPanelsUnderSquares.size() + 1 == kPanels.size();
+}
+static_assert(panelsStackOnce());
+} // namespace detail
 
 } // namespace zarnavia

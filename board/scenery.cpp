@@ -1,7 +1,8 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/scenery.h"
 
-#include "app/stacking.h"
-#include "app/windowlayout.h"
+#include "board/boardlayout.h"
 #include "board/deviceplacement.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
@@ -61,20 +62,6 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
-// The squares lie next to each other in the stacking, so that they can be drawn as one layer.
-constexpr bool squaresAreContiguous()
-{
-    std::size_t first = kStacking.size(), last = 0, count = 0;
-    for (std::size_t i = 0; i < kStacking.size(); ++i)
-        if (kStacking[i].role == ControlRole::Square) {
-            first = std::min(first, i);
-            last = i;
-            ++count;
-        }
-    return count > 0 && last - first + 1 == count;
-}
-static_assert(squaresAreContiguous());
-
 // At most this many workers, whatever the machine: there are only eighteen panels.
 constexpr int kMaxWorkers = 3;
 
@@ -91,9 +78,9 @@ struct Scenery::Panel
 Scenery::Scenery(double ratio) : m_home(QThread::currentThread()), m_panels(kPanels.size())
 {
     auto panel = m_panels.begin();
-    for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control)
-        if (control->role == ControlRole::PanelUnderSquares || control->role == ControlRole::PanelOverSquares)
-            (panel++)->row = panelByControl(control->control);
+    for (auto name = kPanelsUnderSquares.rbegin(); name != kPanelsUnderSquares.rend(); ++name)
+        (panel++)->row = panelByControl(*name);
+    panel->row = panelByControl(kPanelOverSquares);
 
     // Parsing needs no fonts, and neither do the pictures without a label, so those come first while the
     // window's own set-up may still be loading the fonts. Larger pictures go first, so the threads end
@@ -225,7 +212,7 @@ void Scenery::drawSquares()
 
 QSize Scenery::clientDeviceSize() const
 {
-    const QRect client = toLogicalRect(kGameWindow.clientRect());
+    const QRect client = toLogicalRect(kClientArea);
     return {qCeil(client.width() * m_ratio), qCeil(client.height() * m_ratio)};
 }
 
@@ -233,21 +220,16 @@ void Scenery::compose()
 {
     QImage picture(clientDeviceSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(m_ratio);
-    picture.fill(toQColor(kGameWindow.background));
+    picture.fill(toQColor(kBoardBackground));
     QPainter painter(&picture);
-    auto panel = m_panels.begin();
-    bool squaresDrawn = false;
-    for (auto control = kStacking.rbegin(); control != kStacking.rend(); ++control) {
-        if (control->role == ControlRole::Square && !squaresDrawn) {
-            painter.drawImage(QPointF(0, 0), m_squares);
-            squaresDrawn = true;
-        } else if (control->role == ControlRole::PanelUnderSquares ||
-                   control->role == ControlRole::PanelOverSquares) {
-            painter.drawImage(originOf(placeOnDevice(panel->row->rect, m_ratio), m_ratio), panel->image);
-            panel->image = QImage();
-            ++panel;
-        }
-    }
+    const auto draw = [&](Panel &panel) {
+        painter.drawImage(originOf(placeOnDevice(panel.row->rect, m_ratio), m_ratio), panel.image);
+        panel.image = QImage();
+    };
+    // The panels under the squares, the squares, then the one panel over them.
+    std::for_each(m_panels.begin(), m_panels.end() - 1, draw);
+    painter.drawImage(QPointF(0, 0), m_squares);
+    draw(m_panels.back());
     painter.end();
     m_squares = QImage();
     m_picture = std::move(picture);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QtGui/QImage>
@@ -12,8 +14,8 @@ class QThread;
 
 namespace zarnavia {
 
-// The board's static scenery composed bottom up, as the stacking says, into one opaque picture of the
-// client area per device pixel ratio: the background, the panels under the squares, the squares and the
+// The board's static scenery composed bottom up, as the board's table stacks it, into one opaque picture of
+// the client area per device pixel ratio: the background, the panels under the squares, the squares and the
 // panel over them. Each panel's SVG is parsed once. A few worker threads start at construction, so that
 // the work overlaps with the window's own set-up: they render the panels and the squares, and the one
 // that finishes last composes the picture. The thread that asks for the picture helps and waits.
@@ -52,7 +54,7 @@ private:
     QSize clientDeviceSize() const; // at m_ratio
 
     QThread *m_home;                     // the thread that made the scenery; owns the parsed pictures
-    std::vector<Panel> m_panels;         // bottom up
+    std::vector<Panel> m_panels;         // bottom up: those under the squares, then the one over them
     std::vector<Job> m_jobs;             // in the order they are taken, the same for every ratio
     std::atomic<std::size_t> m_next{0};  // the next entry of m_jobs
     std::atomic<std::size_t> m_drawn{0}; // panels, and the squares, drawn at m_ratio

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 namespace zarnavia {
@@ -38,5 +40,8 @@ struct TwipRect
 
     friend constexpr bool operator==(const TwipRect &, const TwipRect &) = default;
 };
+
+// The window's client area, which everything is placed on: 776 x 512 pixels at 96 dots per inch.
+inline constexpr TwipRect kClientArea{0, 0, 11640, 7680};
 
 } // namespace zarnavia

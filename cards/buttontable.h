@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "board/rgbcolour.h"
@@ -16,13 +18,16 @@ struct CardButton
     std::string_view caption;
     TwipRect rect;
     RgbColour face;
-    double fontPoints; // at 96 dots per inch
-    int fontPixels;    // the same size in device-independent pixels, so the layout ignores the screen's dpi
+    double fontPoints;        // at 96 dots per inch
     std::string_view toolTip; // empty for none
     int tabIndex;
     ButtonAction action;
     std::string_view accessibleName;        // UTF-8
     std::string_view accessibleDescription; // UTF-8
+
+    // The font size in device-independent pixels, the nearest to fontPoints at 96 dots per inch, so that
+    // the layout ignores the screen's dpi.
+    constexpr int fontPixels() const { return int(fontPoints * 96 / 72 + 0.5); }
 };
 
 struct ButtonLook
@@ -42,6 +47,29 @@ struct ButtonLook
 inline constexpr ButtonLook kButtonLook{"Times New Roman", true, {64, 64, 64}, 1,  {0, 0, 0}, 2,
                                         {255, 255, 255},   0.35, {0, 0, 0},    0.2};
 
+// The face of `button` in a state: darker while held down, else lighter under the pointer.
+constexpr RgbColour buttonFace(const CardButton &button, bool down, bool hovered)
+{
+    if (down)
+        return mixed(button.face, kButtonLook.pressed, kButtonLook.pressedAmount);
+    if (hovered)
+        return mixed(button.face, kButtonLook.hover, kButtonLook.hoverAmount);
+    return button.face;
+}
+
+// The frame drawn inside a button's edges: the focus frame while it has the focus, else the border.
+struct ButtonFrame
+{
+    RgbColour colour;
+    int width; // logical pixels
+};
+
+constexpr ButtonFrame buttonFrame(bool focused)
+{
+    return focused ? ButtonFrame{kButtonLook.focus, kButtonLook.focusWidth}
+                   : ButtonFrame{kButtonLook.border, kButtonLook.borderWidth};
+}
+
 namespace detail {
 inline constexpr double kButtonLeft = 11160;
 inline constexpr double kButtonWidth = 495;
@@ -60,7 +88,6 @@ constexpr CardButton eventButton(std::string_view control, std::string_view capt
             {kButtonLeft, top, kButtonWidth, kButtonHeight},
             face,
             11.25,
-            15,
             {},
             tabIndex,
             ButtonAction::ShowCard,
@@ -96,7 +123,6 @@ inline constexpr std::array<CardButton, 21> kCardButtons{{
      {detail::kButtonLeft, 6960, detail::kButtonWidth, detail::kButtonHeight},
      detail::kRedFace,
      14.25,
-     19,
      "About",
      20,
      ButtonAction::ShowCard,
@@ -107,13 +133,18 @@ inline constexpr std::array<CardButton, 21> kCardButtons{{
      {detail::kButtonLeft, 7320, detail::kButtonWidth, detail::kButtonHeight},
      detail::kRedFace,
      14.25,
-     19,
      "Close",
      19,
      ButtonAction::CloseGame,
      "Выход из игры",
      "Закрывает игру, ничего не спрашивая"},
 }};
+
+// How the buttons stack, from the top down: where two overlap, the higher number stands over the lower.
+inline constexpr std::array<std::string_view, kCardButtons.size()> kButtonStacking{
+    "Command21", "Command20", "Command19", "Command18", "Command17", "Command16", "Command15",
+    "Command14", "Command13", "Command12", "Command11", "Command10", "Command9",  "Command8",
+    "Command7",  "Command6",  "Command5",  "Command4",  "Command3",  "Command2",  "Command1"};
 
 constexpr const CardButton *buttonByControl(std::string_view control)
 {
@@ -122,5 +153,21 @@ constexpr const CardButton *buttonByControl(std::string_view control)
             return &button;
     return nullptr;
 }
+
+namespace detail {
+// Every button stands exactly once in the stacking.
+constexpr bool buttonsStackOnce()
+{
+    for (const CardButton &button : kCardButtons) {
+        int seen = 0;
+        for (std::string_view stacked : kButtonStacking)
+            seen += button.control == stacked;
+        if (seen != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(buttonsStackOnce());
+} // namespace detail
 
 } // namespace zarnavia

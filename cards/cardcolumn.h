@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QtCore/QObject>
@@ -16,15 +18,13 @@ void showCard(const EventCard &card, QWidget *parent);
 
 // The column of card buttons at the window's right edge. The buttons are children of the window,
 // created from the lowest in the stack to the highest, and the only controls that take the focus.
+// Each paints itself; the window and the cards keep the platform's own look.
 class CardColumn : public QObject
 {
     Q_OBJECT
 
 public:
     explicit CardColumn(QWidget *window);
-
-    // The style sheet that paints every button's face flat in its own colour.
-    static QString styleSheet();
 
     const std::vector<QPushButton *> &buttons() const { return m_buttons; }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 #include "app/translation.h"
 #include "board/qtcolour.h"
@@ -24,6 +26,8 @@ struct SeenCard
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString okText;
+    QSize okSize;
+    QString styleSheet; // the card's own, or the one it inherits from the window
     bool windowBlocked = false;
     int buttons = 0;
 };
@@ -42,10 +46,27 @@ void readNextCard(SeenCard &seen, QWidget *window)
         seen.icon = box->icon();
         seen.buttons = int(box->buttons().size());
         seen.okText = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString();
+        seen.okSize = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->size() : QSize();
+        for (QWidget *w = box; w; w = w->parentWidget())
+            seen.styleSheet += w->styleSheet();
         seen.windowBlocked = box->isModal() && box->parentWidget() == window;
         box->button(QMessageBox::Ok)->click();
     });
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -63,8 +84,11 @@ private slots:
     void keysRightAfterStartOpenSquare7();
     void tabOrder();
     void showingACardMovesNothing();
+    void cardKeepsThePlatformsLook();
     void buttonFaces_data();
     void buttonFaces();
+    void buttonStates_data();
+    void buttonStates();
     void buttonLooks();
     void focusFrameIsVisible();
     void closeButtonEndsTheGame();
@@ -206,6 +230,21 @@ void TestCards::showingACardMovesNothing()
         QCOMPARE(m_form->flags()[t]->twipRect(), kTokens[t].start);
 }
 
+void TestCards::cardKeepsThePlatformsLook()
+{
+    SeenCard seen;
+    readNextCard(seen, m_form.get());
+    button("Command1")->click();
+    QCOMPARE(seen.title, QStringLiteral("7"));
+    QCOMPARE(seen.styleSheet, QString());
+    QCOMPARE(qApp->styleSheet(), QString());
+    // The OK button keeps the size the platform gives a plain message box's.
+    QMessageBox plain(QMessageBox::Warning, QStringLiteral("7"), toQString(kCards[0].text), QMessageBox::Ok);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    QCOMPARE(seen.okSize, plain.button(QMessageBox::Ok)->size());
+}
+
 void TestCards::buttonFaces_data()
 {
     QTest::addColumn<QString>("button");
@@ -227,6 +266,55 @@ void TestCards::buttonFaces()
     QCOMPARE(pixelAt(shot, topLeft + QPointF(28, 8)), toQColor(row.face));
 }
 
+void TestCards::buttonStates_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("hovered");
+    for (const char *name : {"Command4", "Command20"}) {
+        QTest::addRow("%s at rest", name) << name << false << false;
+        QTest::addRow("%s under the pointer", name) << name << false << true;
+        QTest::addRow("%s held down", name) << name << true << false;
+        QTest::addRow("%s held down under the pointer", name) << name << true << true;
+    }
+}
+
+void TestCards::buttonStates()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, down);
+    QFETCH(bool, hovered);
+    const CardButton &row = *buttonByControl(button.toStdString());
+    QPushButton *widget = this->button(button.toLatin1().constData());
+    this->button("Command1")->setFocus();
+    const QPointF sample = toPixels({row.rect.left, row.rect.top}) + QPointF(4, 12);
+    QWindow *window = m_form->windowHandle();
+    // Through the window, so that the button sees the pointer come and go. The pointer comes in over the
+    // board by two moves: Qt drops a move to where the pointer already is, and the first move into a
+    // window reaches no child.
+    const QPoint board(300, 300);
+    QTest::mouseMove(window, board - QPoint(1, 1));
+    QTest::mouseMove(window, board);
+    QApplication::processEvents();
+    PaintCounter counter;
+    widget->installEventFilter(&counter);
+    if (hovered)
+        QTest::mouseMove(window, sample.toPoint());
+    widget->setDown(down);
+    // The window repaints the button for the new state on its own.
+    if (hovered || down)
+        QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(pixelAt(m_form->grab().toImage(), sample), toQColor(buttonFace(row, down, hovered)));
+    widget->setDown(false);
+    // Leaving it shows the face at rest again.
+    counter.paints = 0;
+    QTest::mouseMove(window, board);
+    if (hovered || down)
+        QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(pixelAt(m_form->grab().toImage(), sample), toQColor(row.face));
+    widget->removeEventFilter(&counter);
+}
+
 void TestCards::buttonLooks()
 {
     for (const CardButton &row : kCardButtons) {
@@ -235,7 +323,7 @@ void TestCards::buttonLooks()
         QCOMPARE(widget->text(), toQString(row.caption));
         QCOMPARE(widget->toolTip(), toQString(row.toolTip));
         QCOMPARE(widget->geometry(), QRect(744, int(row.rect.top / 15), 33, 25));
-        QCOMPARE(widget->font().pixelSize(), row.fontPixels);
+        QCOMPARE(widget->font().pixelSize(), row.fontPixels());
         QVERIFY(widget->font().bold());
         QVERIFY(widget->autoDefault());
     }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/boardlayout.h"
 #include "cards/buttontable.h"
 #include "cards/cardtable.h"
@@ -99,7 +101,8 @@ void TestCardTable::buttonGeometry()
         QCOMPARE(button.rect.width, 495.0);
         QCOMPARE(button.rect.height, 375.0);
         QVERIFY(tabs.insert(button.tabIndex).second);
-        QCOMPARE(button.fontPixels, qRound(button.fontPoints * 96 / 72));
+        // The table holds two sizes: 11.25 points are 15 pixels at 96 dots per inch, and 14.25 points 19.
+        QCOMPARE(button.fontPixels(), button.fontPoints == 11.25 ? 15 : button.fontPoints == 14.25 ? 19 : -1);
     }
     QCOMPARE(*tabs.rbegin(), 20);
     // The column ends one pixel past the client area, to the right and at the bottom.

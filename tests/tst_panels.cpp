@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 #include "app/stacking.h"
 #include "app/windowlayout.h"
@@ -31,7 +33,7 @@ std::optional<TwipPoint> pointOnPanel(const PicturePanel &panel)
         for (double fx = 0.5; fx > 0.05; fx -= 0.1) {
             const TwipPoint p{panel.rect.left + panel.rect.width * fx,
                               panel.rect.top + panel.rect.height * fy};
-            const DropVerdict verdict = dropVerdict(p, tokens);
+            const DropVerdict verdict = dropVerdict(p, kStacking, tokens);
             if (verdict.under && verdict.under->control == panel.control)
                 return p;
         }
@@ -192,7 +194,7 @@ void TestPanels::dropOverEveryPanelMovesTheFlag_data()
     QTest::addColumn<double>("y");
     for (const PicturePanel &panel : kPanels)
         if (const std::optional<TwipPoint> p = pointOnPanel(panel))
-            QTest::newRow(panel.control.data()) << std::round(p->x / 15) * 15 << std::round(p->y / 15) * 15;
+            QTest::newRow(panel.control.data()) << onWholePixel(*p).x << onWholePixel(*p).y;
 }
 
 void TestPanels::dropOverEveryPanelMovesTheFlag()
@@ -200,7 +202,7 @@ void TestPanels::dropOverEveryPanelMovesTheFlag()
     QFETCH(double, x);
     QFETCH(double, y);
     QWindow *window = m_form->windowHandle();
-    const QPoint grip = toPixels({2047.5, 6150}).toPoint();
+    const QPoint grip = toPixels(kBlueGrip).toPoint();
     const QPoint target = toPixels({x, y}).toPoint();
     QTest::mousePress(window, Qt::LeftButton, {}, grip);
     QTest::mouseMove(window, target);

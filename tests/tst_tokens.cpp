@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 #include "board/boardlayout.h"
 #include "board/deviceplacement.h"
@@ -32,9 +34,6 @@ protected:
         return false;
     }
 };
-
-// A point on the blue flag's cloth that the other flags of the start stack do not cover.
-constexpr TwipPoint kBlueGrip{2047.5, 6150};
 
 } // namespace
 
@@ -101,7 +100,7 @@ void TestTokens::dropTakers_data()
     QTest::newRow("bare board") << 6000.0 << 6600.0 << true;
     QTest::newRow("grey button") << 11400.0 << 2200.0 << false;
     QTest::newRow("red button") << 11400.0 << 7100.0 << false;
-    QTest::newRow("another flag") << 2047.5 << 6900.0 << false;
+    QTest::newRow("another flag") << kYellowGrip.x << kYellowGrip.y << false;
     QTest::newRow("the flag itself") << 2100.0 << 6100.0 << false;
     QTest::newRow("outside the window") << 12000.0 << 3000.0 << false;
 }
@@ -112,17 +111,17 @@ void TestTokens::dropTakers()
     QFETCH(double, y);
     QFETCH(bool, moves);
     const TwipRect before = flag(0)->twipRect();
+    const QSize pictureBefore = flag(0)->picture().size();
     press(kBlueGrip);
     QVERIFY(m_form->drag()->isActive());
     moveTo({x, y});
     release({x, y});
     QVERIFY(!m_form->drag()->isActive());
     // The pointer lands at whole pixels, so the drop point is the pixel it was sent to.
-    const TwipPoint dropped{std::round(x / kTwipsPerPixel) * kTwipsPerPixel,
-                            std::round(y / kTwipsPerPixel) * kTwipsPerPixel};
-    const TwipRect expected = moves ? droppedRect(before, dropped) : before;
+    const TwipRect expected = moves ? droppedRect(before, onWholePixel({x, y})) : before;
     QCOMPARE(flag(0)->twipRect(), expected);
-    QCOMPARE(flag(0)->size(), before == expected ? flag(0)->size() : flag(0)->size());
+    // Wherever it lands, the flag is drawn on as many device pixels as before.
+    QCOMPARE(flag(0)->picture().size(), pictureBefore);
     QCOMPARE(flag(1)->twipRect(), kTokens[1].start);
     QCOMPARE(flag(2)->twipRect(), kTokens[2].start);
 }
@@ -162,7 +161,7 @@ void TestTokens::copyShowsWhereTheFlagWillLand()
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
 
     // Over a button, over a flag or outside the window there is no copy, and the cursor refuses.
-    for (const TwipPoint refused : {TwipPoint{11400, 2200}, TwipPoint{2047.5, 6900}, TwipPoint{12500, 100}}) {
+    for (const TwipPoint refused : {TwipPoint{11400, 2200}, kYellowGrip, TwipPoint{12500, 100}}) {
         moveTo(refused);
         QVERIFY(!copy->isVisible());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
@@ -264,9 +263,8 @@ void TestTokens::stackingSurvivesMoves()
     // Green first, then yellow beside it, then blue below both, each dropped beside the others (a drop on
     // a flag is refused) so that the three rectangles overlap around `shared`. Targets lie on whole pixels.
     const TwipPoint spot{6000, 6000};
-    const std::pair<TwipPoint, TwipPoint> moves[] = {{{2047.5, 6400}, spot},
-                                                     {{2047.5, 7000}, {spot.x + 300, spot.y}},
-                                                     {kBlueGrip, {spot.x + 150, spot.y + 510}}};
+    const std::pair<TwipPoint, TwipPoint> moves[] = {
+        {kGreenGrip, spot}, {kYellowGrip, {spot.x + 300, spot.y}}, {kBlueGrip, {spot.x + 150, spot.y + 510}}};
     for (const auto &[grip, target] : moves) {
         press(grip);
         moveTo(target);
@@ -285,8 +283,7 @@ void TestTokens::graspedInAnotherFlagsFringe()
     // belongs to the flag that the rectangles put topmost, here the blue one just left of the yellow one.
     const TwipPoint blue{3000, 4500};
     const TwipPoint yellow{blue.x + 255, blue.y};
-    for (const auto &[grip, target] :
-         {std::pair{kBlueGrip, blue}, std::pair{TwipPoint{2047.5, 6630}, yellow}}) {
+    for (const auto &[grip, target] : {std::pair{kBlueGrip, blue}, std::pair{kYellowGrip, yellow}}) {
         press(grip);
         moveTo(target);
         release(target);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 #include "app/stacking.h"
 #include "app/windowlayout.h"
@@ -21,6 +23,7 @@ private slots:
     void init();
     void cleanup();
     void properties();
+    void windowIcon();
     void childrenStackAsTheLayoutSays();
     void squaresAndPanelsTakeNoInput();
     void squareCorners_data();
@@ -61,6 +64,13 @@ void TestWindow::properties()
     QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
     // Device pixels of the grab follow the ratio: nothing is drawn at 1x and blown up.
     QCOMPARE(m_shot.size(), QSize(776, 512) * m_form->devicePixelRatioF());
+}
+
+void TestWindow::windowIcon()
+{
+    // Set once the window is on the screen, after its first frame.
+    QTRY_VERIFY(!m_form->windowIcon().isNull());
+    QVERIFY(!m_form->windowIcon().pixmap(32, 32).isNull());
 }
 
 void TestWindow::childrenStackAsTheLayoutSays()

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tokens/tokendrag.h"
 
 #include "tokens/dragcopy.h"
@@ -15,8 +17,10 @@
 
 namespace zarnavia {
 
-TokenDrag::TokenDrag(QWidget *surface, const std::array<TokenFlag *, 3> &flags)
-    : QObject(surface), m_surface(surface), m_flags(flags), m_copy(new DragCopy(surface))
+TokenDrag::TokenDrag(QWidget *surface, const std::array<TokenFlag *, 3> &flags,
+                     std::span<const StackedControl> stacking)
+    : QObject(surface), m_surface(surface), m_stacking(stacking), m_flags(flags),
+      m_copy(new DragCopy(surface))
 {
     for (TokenFlag *flag : m_flags)
         connect(flag, &TokenFlag::pressed, this, &TokenDrag::start);
@@ -44,13 +48,10 @@ void TokenDrag::start(const QPointF &globalPos, Qt::MouseButton button)
     const DropVerdict verdict = verdictAt(globalPos, point);
     if (!verdict.under || verdict.under->role != ControlRole::Token)
         return;
-    TokenFlag *flag = nullptr;
-    for (TokenFlag *candidate : m_flags)
-        if (candidate->token().control == verdict.under->control)
-            flag = candidate;
-    if (!flag)
+    const std::optional<std::size_t> token = tokenIndex(verdict.under->control);
+    if (!token)
         return;
-    m_flag = flag;
+    m_flag = m_flags[*token];
     m_button = button;
     QGuiApplication::setOverrideCursor(Qt::ForbiddenCursor);
     // The press grabs the mouse for the flag until release; the filter keeps the keys from the buttons.
@@ -79,7 +80,7 @@ DropVerdict TokenDrag::verdictAt(const QPointF &globalPos, TwipPoint &point) con
     std::array<TwipRect, 3> rects;
     for (std::size_t i = 0; i < m_flags.size(); ++i)
         rects[i] = m_flags[i]->twipRect();
-    return dropVerdict(point, rects);
+    return dropVerdict(point, m_stacking, rects);
 }
 
 void TokenDrag::follow(const QPointF &globalPos)

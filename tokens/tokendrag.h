@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "board/twiprect.h"
@@ -7,6 +9,7 @@
 #include <QtCore/QPointer>
 
 #include <array>
+#include <span>
 
 class QWidget;
 
@@ -17,14 +20,18 @@ class TokenFlag;
 
 // Drags a flag by hand: the flag stays put while a translucent copy shows where it would land, and the
 // release moves it there if the window's surface takes the drop. Escape, or another window taking the
-// mouse or the focus, cancels the drag.
+// mouse or the focus, cancels the drag. Not a QDrag: that runs the platform's modal drag-and-drop loop,
+// open to every program's drops, with its picture under the pointer rather than where the flag will land.
 class TokenDrag : public QObject
 {
     Q_OBJECT
 
 public:
-    // `surface` is the window whose client area takes drops; it owns the flags.
-    TokenDrag(QWidget *surface, const std::array<TokenFlag *, 3> &flags);
+    // `surface` is the window whose client area takes drops; it owns the flags, given in the order of
+    // kTokens. `stacking` lists its children from the top down, as the drop rule takes it, and must
+    // outlive the drag.
+    TokenDrag(QWidget *surface, const std::array<TokenFlag *, 3> &flags,
+              std::span<const StackedControl> stacking);
     ~TokenDrag() override;
 
     bool isActive() const { return m_button != Qt::NoButton; }
@@ -46,6 +53,7 @@ private:
     DropVerdict verdictAt(const QPointF &globalPos, TwipPoint &point) const;
 
     QWidget *m_surface;
+    std::span<const StackedControl> m_stacking;
     std::array<TokenFlag *, 3> m_flags;
     DragCopy *m_copy;
     QPointer<TokenFlag> m_flag;

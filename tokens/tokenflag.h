@@ -1,12 +1,17 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/svgpicture.h"
+#include "board/picturewidget.h"
 #include "tokens/tokentable.h"
+
+#include <QtSvg/QSvgRenderer>
 
 namespace zarnavia {
 
-// A player's flag. A press with any mouse button on it asks for a drag at once.
-class TokenFlag : public SvgPicture
+// A player's flag: its SVG picture, parsed once and stretched to the token's rectangle. A press with any
+// mouse button on it asks for a drag at once.
+class TokenFlag : public PictureWidget
 {
     Q_OBJECT
 
@@ -21,10 +26,12 @@ signals:
     void pressed(const QPointF &globalPos, Qt::MouseButton button);
 
 protected:
+    void drawPicture(QPainter &painter, const QSizeF &size) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     const Token &m_token;
+    QSvgRenderer m_renderer;
 };
 
 } // namespace zarnavia

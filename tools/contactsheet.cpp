@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders SVG pictures through Qt Svg, at their panel size and at 1x and 2x, onto one PNG sheet.
 // Usage: contactsheet OUT.png FILE.svg[:WIDTHxHEIGHT] ...   (size in logical pixels; default: the SVG's own
 // size)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing from this machine. Source it, then call
 # `deps_install PACKAGE...`. Uses apt-get as root, sudo otherwise, and stops with a clear message if neither works.
 

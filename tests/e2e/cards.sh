@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a window manager (openbox unless named): Return right after start opens the card of
 # square 7 over the board. Each time a card closes, by Return or by its OK button, the game's window is active
 # again and the keyboard works at once, with no click: Space opens card 7 again from the button that opened

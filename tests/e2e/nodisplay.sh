@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started with no graphical display, the game says so in one plain line and exits with status 1,
 # instead of aborting in the toolkit.
 set -uo pipefail

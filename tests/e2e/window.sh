@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a real X server and a window manager (openbox unless named): caption, client size,
 # start position with the real frame, no task-bar entry, and a clean exit through the frame's close box.
 # Usage: window.sh GAME [WINDOW-MANAGER]

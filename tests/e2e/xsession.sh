@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private X server with a window manager for one end-to-end test, and stops both on exit; and
 # what the tests share about the game's window: where it is, where it belongs, and named points in it.
 # Source it; after xsession_start, DISPLAY names the new server. Needs Xvfb, xprop, xwininfo, xdotool and
@@ -15,6 +17,21 @@ xsession_wm_command() {
     fluxbox) echo "fluxbox -no-slit -no-toolbar" ;;
     *) return 1 ;;
     esac
+}
+
+# Whether window manager $1 has finished starting: it names itself on the window that EWMH's supporting check
+# points to, and then publishes the work area, which openbox does last (a window mapped before that may never
+# be managed). kwin publishes no work area; it takes its name on the session bus once it manages windows.
+xsession_wm_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \([0-9a-fx]*\).*/\1/p')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '= "' || return 1
+    if [ "$1" = kwin_x11 ]; then
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.kde.KWin 2>/dev/null | grep -q 'boolean true'
+    else
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='
+    fi
 }
 
 # Runs the calling script again inside its own session bus, as a desktop session has one, unless it runs in
@@ -57,12 +74,9 @@ xsession_start() {
         XDG_DATA_HOME=$XSESSION_TMP/home/.local/share XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$XSESSION_TMP/runtime} \
         $command >"$XSESSION_TMP/wm.log" 2>&1 &
     XSESSION_WM=$!
-    # Up once it names itself on the window that EWMH's supporting check points to; a loaded machine may
-    # take a while to start the larger ones.
-    local check
+    # A loaded machine may take a while to start the larger ones.
     for tries in $(seq 1200); do
-        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \([0-9a-fx]*\).*/\1/p')
-        [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '= "' && return 0
+        xsession_wm_ready "$wm" && return 0
         kill -0 "$XSESSION_WM" 2>/dev/null || break
         sleep 0.05
     done

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# `cpack -G DEB` from the build directory: one .deb for /usr whose Depends name the Qt libraries and the fonts,
-# and which holds the installed files under usr/ with a stripped program.
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# `cpack -G DEB` from the build directory into OUT: one .deb for /usr whose Depends name the Qt libraries
+# and the fonts, with the program in /usr/games, its manual page, the menu entry under the application id,
+# and a machine-readable copyright file with the game's licence.
 set -euo pipefail
-build=$1 version=$2 app_id=$3 desktop_id=$4
+build=$1 out=$2 version=$3 app_id=$4
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+rm -rf "$out"
+mkdir -p "$out"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 || {
     cat "$out/cpack.log" >&2
     fail "cpack -G DEB failed"
 }
+! grep -q '^CMake \(Warning\|Error\)' "$out/cpack.log" || fail "cpack warns:
+$(cat "$out/cpack.log")"
 
 arch=$(dpkg --print-architecture)
 debs=("$out"/*.deb)
@@ -27,23 +32,37 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-[ "$(field Maintainer)" = "Zarnavia project" ] || fail "Maintainer: $(field Maintainer)"
+grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[a-z]+>$' <<<"$(field Maintainer)" || fail "Maintainer has no e-mail: $(field Maintainer)"
 
 # Package names only, without versions or alternatives.
-depends=$(field Depends | sed 's/[,|]/\n/g; s/([^)]*)//g' | tr -d ' \t' | sort -u)
+names() { sed 's/[,|]/\n/g; s/([^)]*)//g' <<<"$1" | tr -d ' \t' | sort -u; }
+depends=$(names "$(field Depends)")
 for name in libqt6svg6 fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -qx "$name" <<<"$depends" || fail "Depends does not name $name: $(field Depends)"
+done
+recommends=$(names "$(field Recommends)")
+for name in qt6-translations-l10n qt6-wayland; do
+    grep -qx "$name" <<<"$recommends" || fail "Recommends does not name $name: $(field Recommends)"
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 outside=$(grep -v '^\./usr/' <<<"$contents" | grep -vx '\./' || true)
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
-for path in bin/zarnavia share/applications/$desktop_id.desktop share/metainfo/$app_id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/$app_id.svg; do
+for path in games/zarnavia share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+    share/icons/hicolor/scalable/apps/$app_id.svg share/man/man6/zarnavia.6.gz share/doc/zarnavia/copyright \
+    share/doc/zarnavia/changelog.gz; do
     grep -qx "\./usr/$path" <<<"$contents" || fail "the package does not install /usr/$path"
 done
+! grep -q '^\./usr/bin/' <<<"$contents" || fail "the package installs into /usr/bin"
 
 dpkg-deb -x "$deb" "$out/root"
-[ -x "$out/root/usr/bin/zarnavia" ] || fail "/usr/bin/zarnavia is not executable"
-file -b "$out/root/usr/bin/zarnavia" | grep -q ', stripped' || fail "/usr/bin/zarnavia is not stripped"
+[ -x "$out/root/usr/games/zarnavia" ] || fail "/usr/games/zarnavia is not executable"
+file -b "$out/root/usr/games/zarnavia" | grep -q ', stripped' || fail "/usr/games/zarnavia is not stripped"
+copyright=$out/root/usr/share/doc/zarnavia/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not machine-readable (DEP-5)"
+grep -qx 'License: GPL-3.0-or-later' "$copyright" || fail "the copyright file does not give GPL-3.0-or-later"
+zcat "$out/root/usr/share/doc/zarnavia/changelog.gz" | dpkg-parsechangelog -l - -S Version | grep -qx "$version" ||
+    fail "the changelog's newest entry is not $version"
+rm -rf "$out/root"
 echo "made $(basename "$deb"), Depends: $(field Depends)"

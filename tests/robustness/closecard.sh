@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a real X server: "X" pressed right after a card has closed ends the game with
 # status 0, the card closed by the keyboard or by its OK button.
 set -euo pipefail

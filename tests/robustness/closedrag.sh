@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a real X server: the window closed by the window manager while a flag is being
 # dragged, inside the window and beyond its edge, ends the game with status 0.
 # While the button is held the game has the pointer, so the close box cannot be clicked; openbox's Alt+F4

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a real X server under a storm of random input: presses of every mouse button on
 # the flags, the buttons and the board, moves and releases inside and beyond the window, and the game's
 # keys. The game must live through it and end with status 0: by "X" whenever the storm presses it (the

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
-#include "app/windowlayout.h"
+#include "app/stacking.h"
 #include "board/boardlayout.h"
 #include "cards/buttontable.h"
 #include "cards/cardcolumn.h"
+#include "tests/testsupport.h"
 #include "tokens/dragcopy.h"
 #include "tokens/droprule.h"
 #include "tokens/tokendrag.h"
@@ -24,6 +27,7 @@
 #include <vector>
 
 using namespace zarnavia;
+using namespace zarnavia::test;
 
 namespace {
 
@@ -33,24 +37,7 @@ constexpr int kRecentSteps = 12; // steps listed when an invariant fails
 constexpr int kCloseRounds = 12; // games closed at a random moment, per way of closing
 constexpr int kMaxEventsBeforeClose = 200;
 
-const TwipRect kClient = kGameWindow.clientRect();
-
-TwipPoint twipsOf(QPoint pixel)
-{
-    return {pixel.x() * kTwipsPerPixel, pixel.y() * kTwipsPerPixel};
-}
-
-// The whole logical pixel that holds `point`.
-QPoint pixelOf(TwipPoint point)
-{
-    return {int(std::floor(point.x / kTwipsPerPixel)), int(std::floor(point.y / kTwipsPerPixel))};
-}
-
-// Where a flag that has not moved yet is grasped: where a drop would have put the pointer.
-QPoint startGrip(const TwipRect &start)
-{
-    return pixelOf({start.left + start.width / 2, start.top + start.height / 4});
-}
+const TwipRect kClient = kClientArea;
 
 // Warnings that thousands of events repeat and that say nothing about the game.
 QtMessageHandler g_previousHandler = nullptr;
@@ -163,7 +150,7 @@ private:
     QPoint pressPoint();
     QPoint movePoint();
     Qt::MouseButton randomButton();
-    // One of the buttons QTest holds down; some must be held.
+    // One of the buttons held down; some must be held.
     Qt::MouseButton heldButton();
     Qt::KeyboardModifiers randomModifiers();
 
@@ -187,6 +174,7 @@ private:
     QObjectList m_stacking;
     std::array<TwipRect, 3> m_rects{};
     std::array<QPoint, 3> m_grips{}; // each flag's last drop point, or its start grip
+    Qt::MouseButtons m_held;         // the mouse buttons pressed and not yet released
     bool m_touching = false;
     bool m_spaceHeld = false;
     int m_drops = 0;
@@ -236,6 +224,7 @@ void TestMonkey::init()
 {
     m_done = m_drops = m_cards = m_closeRequests = m_lateCards = 0;
     m_mayClose = false;
+    m_held = Qt::NoButton;
     newGame();
 }
 
@@ -249,7 +238,7 @@ void TestMonkey::newGame()
     m_stacking = m_form->children();
     for (std::size_t i = 0; i < kTokens.size(); ++i) {
         m_rects[i] = flag(i)->twipRect();
-        m_grips[i] = startGrip(kTokens[i].start);
+        m_grips[i] = pixelHolding(kStartGrips[i]);
     }
     m_recent.clear();
 }
@@ -264,8 +253,8 @@ void TestMonkey::cleanup()
 
 QPoint TestMonkey::pointIn(const TwipRect &rect)
 {
-    const QPoint topLeft = pixelOf({rect.left, rect.top});
-    const QPoint bottomRight = pixelOf({rect.right() - 0.01, rect.bottom() - 0.01});
+    const QPoint topLeft = pixelHolding({rect.left, rect.top});
+    const QPoint bottomRight = pixelHolding({rect.right() - 0.01, rect.bottom() - 0.01});
     return {uniform(topLeft.x(), bottomRight.x()), uniform(topLeft.y(), bottomRight.y())};
 }
 
@@ -296,7 +285,7 @@ QPoint TestMonkey::pointAt(Target target)
     case Target::Beside:
         break;
     }
-    const QPoint corner = pixelOf({kClient.right(), kClient.bottom()});
+    const QPoint corner = pixelHolding({kClient.right(), kClient.bottom()});
     const QRect client(0, 0, corner.x(), corner.y());
     for (;;) {
         const QPoint p(uniform(-100, client.width() + 100), uniform(-100, client.height() + 100));
@@ -380,18 +369,22 @@ bool TestMonkey::send(Step step)
     switch (step.kind) {
     case Kind::Press:
         QTest::mousePress(window(), button, step.modifiers, step.pos);
+        m_held |= button;
         break;
     case Kind::Move:
         QTest::mouseMove(window(), step.pos);
         break;
     case Kind::Release:
         QTest::mouseRelease(window(), button, step.modifiers, step.pos);
+        m_held &= ~button;
         break;
     case Kind::Click:
         QTest::mouseClick(window(), button, step.modifiers, step.pos);
+        m_held &= ~button;
         break;
     case Kind::DoubleClick:
         QTest::mouseDClick(window(), button, step.modifiers, step.pos);
+        m_held &= ~button;
         break;
     case Kind::Key:
         QTest::keyClick(window(), key, step.modifiers);
@@ -473,8 +466,7 @@ bool TestMonkey::randomAction()
         return send({0, Kind::Move, movePoint(), 0, {}});
     if (roll < 50) {
         // Mostly a button that is held; now and then one that is not.
-        const Qt::MouseButton button =
-            QTestPrivate::qtestMouseButtons != Qt::NoButton && chance(85) ? heldButton() : randomButton();
+        const Qt::MouseButton button = m_held != Qt::NoButton && chance(85) ? heldButton() : randomButton();
         return send({0, Kind::Release, chance(70) ? movePoint() : pressPoint(), button, randomModifiers()});
     }
     if (roll < 58)
@@ -491,19 +483,18 @@ bool TestMonkey::randomAction()
 
 Qt::MouseButton TestMonkey::heldButton()
 {
-    const Qt::MouseButtons held = QTestPrivate::qtestMouseButtons;
     for (unsigned bit = unsigned(uniform(0, 31));; bit = (bit + 1) % 32)
-        if (held.testFlag(Qt::MouseButton(1u << bit)))
+        if (m_held.testFlag(Qt::MouseButton(1u << bit)))
             return Qt::MouseButton(1u << bit);
 }
 
 void TestMonkey::releaseEverything()
 {
     const QPoint off(-20, -20);
-    const Qt::MouseButtons held = QTestPrivate::qtestMouseButtons;
     for (unsigned bit = 0; bit < 32; ++bit)
-        if (held.testFlag(Qt::MouseButton(1u << bit)))
+        if (m_held.testFlag(Qt::MouseButton(1u << bit)))
             QTest::mouseRelease(window(), Qt::MouseButton(1u << bit), {}, off);
+    m_held = Qt::NoButton;
     if (m_touching)
         QTest::touchEvent(window(), m_touchScreen).release(0, off);
     m_touching = false;
@@ -546,7 +537,7 @@ void TestMonkey::checkInvariants(const Step &step)
         if (rect != m_rects[i]) {
             MONKEY_VERIFY(step.releases(),
                           QStringLiteral("%1 moved on an event that let go of nothing").arg(name));
-            MONKEY_VERIFY(rect == droppedRect(m_rects[i], twipsOf(step.pos)),
+            MONKEY_VERIFY(rect == droppedRect(m_rects[i], toTwips(step.pos)),
                           QStringLiteral("%1 landed at (%2, %3), not where the drop rule puts it")
                               .arg(name)
                               .arg(rect.left)
@@ -555,7 +546,7 @@ void TestMonkey::checkInvariants(const Step &step)
             m_grips[i] = step.pos;
             ++m_drops;
         }
-        const TwipPoint grip = twipsOf(m_grips[i]);
+        const TwipPoint grip = toTwips(m_grips[i]);
         MONKEY_VERIFY(rect.contains(grip) && kClient.contains(grip),
                       QStringLiteral("%1 cannot be grasped where it was last dropped, (%2, %3)")
                           .arg(name)
@@ -576,9 +567,9 @@ void TestMonkey::checkInvariants(const Step &step)
         for (std::size_t i = 0; i < kTokens.size(); ++i) {
             bool covered = false;
             for (std::size_t above = i + 1; above < kTokens.size(); ++above)
-                covered = covered || flag(above)->twipRect().contains(twipsOf(m_grips[i]));
+                covered = covered || flag(above)->twipRect().contains(toTwips(m_grips[i]));
             const QWidget *taker = m_form->childAt(m_grips[i]);
-            const DropVerdict verdict = dropVerdict(twipsOf(m_grips[i]), rects);
+            const DropVerdict verdict = dropVerdict(toTwips(m_grips[i]), kStacking, rects);
             const bool grasped = qobject_cast<const TokenFlag *>(taker) && verdict.under &&
                                  verdict.under->control == kTokens[i].control;
             if (!covered)
@@ -589,7 +580,7 @@ void TestMonkey::checkInvariants(const Step &step)
                                            .arg(flag(i)->objectName()));
         }
     }
-    MONKEY_VERIFY(QTestPrivate::qtestMouseButtons != Qt::NoButton || m_touching || !drag->isActive(),
+    MONKEY_VERIFY(m_held != Qt::NoButton || m_touching || !drag->isActive(),
                   QStringLiteral("a drag runs on with no button held and no finger down"));
 
     MONKEY_VERIFY(m_form->children() == m_stacking, QStringLiteral("the window's children were restacked"));
@@ -634,18 +625,18 @@ void TestMonkey::dragEndsAfterACardClosedWhileAButtonWasHeld()
 {
     // A card drops Qt's mouse grab: with a button still held, the press on the flag grabs nothing after it.
     const QPoint board(400, 440);
-    const QPoint blueGrip = startGrip(kTokens[0].start);
-    QTest::mousePress(window(), Qt::MiddleButton, {}, board);
-    QTest::keyClick(window(), Qt::Key_Return);
+    const QPoint blueGrip = pixelHolding(kBlueGrip);
+    QVERIFY(send({0, Kind::Press, board, Qt::MiddleButton, {}}));
+    QVERIFY(send({0, Kind::Key, {}, Qt::Key_Return, {}}));
     QCOMPARE(m_cards, 1);
-    QTest::mousePress(window(), Qt::LeftButton, {}, blueGrip);
+    QVERIFY(send({0, Kind::Press, blueGrip, Qt::LeftButton, {}}));
     QVERIFY(m_form->drag()->isActive());
-    QTest::mouseMove(window(), board);
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, board);
+    QVERIFY(send({0, Kind::Move, board, 0, {}}));
+    QVERIFY(send({0, Kind::Release, board, Qt::LeftButton, {}}));
     QVERIFY(!m_form->drag()->isActive());
-    QCOMPARE(flag(0)->twipRect(), droppedRect(kTokens[0].start, twipsOf(board)));
+    QCOMPARE(flag(0)->twipRect(), droppedRect(kTokens[0].start, toTwips(board)));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    QTest::mouseRelease(window(), Qt::MiddleButton, {}, board);
+    QVERIFY(send({0, Kind::Release, board, Qt::MiddleButton, {}}));
 }
 
 void TestMonkey::closingAtAnyMomentEndsWithStatusZero_data()

@@ -1,10 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktopcheck.h"
 #include "app/stacking.h"
-#include "app/windowlayout.h"
 #include "app/windowstartposition.h"
 #include "board/boardlayout.h"
 #include "board/deviceplacement.h"
 #include "board/rgbcolour.h"
+#include "cards/buttontable.h"
 #include "tokens/droprule.h"
 #include "tokens/tokentable.h"
 
@@ -16,7 +18,8 @@ using namespace zarnavia;
 
 Q_DECLARE_METATYPE(zarnavia::TwipRect)
 
-class TestLayout : public QObject
+// The tables and rules of the Qt-free core, without a display.
+class TestCore : public QObject
 {
     Q_OBJECT
 
@@ -29,9 +32,14 @@ private slots:
     void squareKinds();
     void tokenDrop_data();
     void tokenDrop();
+    void tokenIndex_data();
+    void tokenIndex();
     void stackingOrder();
     void dropTakers_data();
     void dropTakers();
+    void dropRuleFollowsTheStackingItIsGiven();
+    void buttonStates_data();
+    void buttonStates();
     void devicePlacement_data();
     void devicePlacement();
     void placementSizeDoesNotDependOnPosition();
@@ -39,7 +47,7 @@ private slots:
     void desktop();
 };
 
-void TestLayout::startPosition_data()
+void TestCore::startPosition_data()
 {
     QTest::addColumn<float>("screenWidth");
     QTest::addColumn<float>("screenHeight");
@@ -55,7 +63,7 @@ void TestLayout::startPosition_data()
     QTest::newRow("1920x1080 at 96 dpi") << 28800.f << 16200.f << 11670.f << 8010.f << 8565.f << 2730.f;
 }
 
-void TestLayout::startPosition()
+void TestCore::startPosition()
 {
     QFETCH(float, screenWidth);
     QFETCH(float, screenHeight);
@@ -68,7 +76,7 @@ void TestLayout::startPosition()
     QCOMPARE(start.top, top);
 }
 
-void TestLayout::layoutColour_data()
+void TestCore::layoutColour_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
@@ -86,7 +94,7 @@ void TestLayout::layoutColour_data()
     QTest::newRow("empty") << "" << false << 0 << 0 << 0;
 }
 
-void TestLayout::layoutColour()
+void TestCore::layoutColour()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
@@ -102,7 +110,7 @@ void TestLayout::layoutColour()
     }
 }
 
-void TestLayout::squaresRunOneToHundredWithoutOverlap()
+void TestCore::squaresRunOneToHundredWithoutOverlap()
 {
     std::set<int> numbers;
     std::set<std::string_view> controls;
@@ -113,8 +121,8 @@ void TestLayout::squaresRunOneToHundredWithoutOverlap()
         const double side = square.number == 1 ? 615 : 375;
         QCOMPARE(square.rect.height, square.number == 100 ? 615 : side);
         QCOMPARE(square.rect.width, square.number == 100 ? 1455 : side);
-        QVERIFY(square.rect.left >= 0 && square.rect.right() <= kGameWindow.clientWidth);
-        QVERIFY(square.rect.top >= 0 && square.rect.bottom() <= kGameWindow.clientHeight);
+        QVERIFY(square.rect.left >= 0 && square.rect.right() <= kClientArea.right());
+        QVERIFY(square.rect.top >= 0 && square.rect.bottom() <= kClientArea.bottom());
         for (const BoardSquare &other : kSquares)
             if (&other != &square)
                 QVERIFY2(
@@ -129,7 +137,7 @@ void TestLayout::squaresRunOneToHundredWithoutOverlap()
     QCOMPARE(squareByNumber(101), nullptr);
 }
 
-void TestLayout::squareKinds()
+void TestCore::squareKinds()
 {
     const std::set<int> penalty{7, 28, 31, 41, 45, 56, 65, 73, 87, 89, 94};
     const std::set<int> bonus{14, 26, 37, 50, 59, 72, 80};
@@ -151,7 +159,7 @@ void TestLayout::squareKinds()
     QCOMPARE(bonuses, 7);
 }
 
-void TestLayout::tokenDrop_data()
+void TestCore::tokenDrop_data()
 {
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
@@ -163,7 +171,7 @@ void TestLayout::tokenDrop_data()
     QTest::newRow("fractional pointer") << 100.25 << 200.5 << -147.25 << 46.75;
 }
 
-void TestLayout::tokenDrop()
+void TestCore::tokenDrop()
 {
     QFETCH(double, x);
     QFETCH(double, y);
@@ -178,7 +186,29 @@ void TestLayout::tokenDrop()
     QCOMPARE(droppedRect(moved, {x, y}), moved);
 }
 
-void TestLayout::stackingOrder()
+void TestCore::tokenIndex_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("index"); // -1 for none
+    QTest::newRow("the first") << "Img1" << 0;
+    QTest::newRow("the last") << "Img3" << 2;
+    QTest::newRow("a panel") << "Image1" << -1;
+    QTest::newRow("a prefix") << "Img" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestCore::tokenIndex()
+{
+    QFETCH(QString, control);
+    QFETCH(int, index);
+    const std::string name = control.toStdString();
+    const std::optional<std::size_t> found = zarnavia::tokenIndex(name);
+    QCOMPARE(found ? int(*found) : -1, index);
+    if (found)
+        QCOMPARE(kTokens[*found].control, name);
+}
+
+void TestCore::stackingOrder()
 {
     std::vector<std::string_view> names;
     for (const StackedControl &control : kStacking)
@@ -199,7 +229,7 @@ void TestLayout::stackingOrder()
     QCOMPARE(unique.size(), names.size());
 }
 
-void TestLayout::dropTakers_data()
+void TestCore::dropTakers_data()
 {
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
@@ -220,14 +250,14 @@ void TestLayout::dropTakers_data()
     QTest::newRow("below the window") << 3000.0 << 7680.0 << false << "";
 }
 
-void TestLayout::dropTakers()
+void TestCore::dropTakers()
 {
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(bool, accepted);
     QFETCH(QString, under);
     const std::array<TwipRect, 3> tokens{TwipRect{6000, 2900, 495, 615}, kTokens[1].start, kTokens[2].start};
-    const DropVerdict verdict = dropVerdict({x, y}, tokens);
+    const DropVerdict verdict = dropVerdict({x, y}, kStacking, tokens);
     QCOMPARE(verdict.accepted, accepted);
     const QString name = verdict.under ? QString::fromLatin1(verdict.under->control.data(),
                                                              qsizetype(verdict.under->control.size()))
@@ -235,7 +265,55 @@ void TestLayout::dropTakers()
     QCOMPARE(name, under);
 }
 
-void TestLayout::devicePlacement_data()
+void TestCore::dropRuleFollowsTheStackingItIsGiven()
+{
+    // A token standing on a panel: whichever comes first in the stacking is under the point.
+    const TwipRect panel = kPanels[0].rect;
+    const TwipPoint point{panel.left + 10, panel.top + 10};
+    const std::array<TwipRect, 3> tokens{TwipRect{panel.left, panel.top, 495, 615}, kTokens[1].start,
+                                         kTokens[2].start};
+    const std::array<StackedControl, 2> tokenOnTop{
+        {{kTokens[0].control, ControlRole::Token, kTokens[0].start},
+         {kPanels[0].control, ControlRole::PanelUnderSquares, panel}}};
+    const std::array<StackedControl, 2> panelOnTop{{tokenOnTop[1], tokenOnTop[0]}};
+    DropVerdict verdict = dropVerdict(point, tokenOnTop, tokens);
+    QVERIFY(!verdict.accepted);
+    QCOMPARE(verdict.under, &tokenOnTop[0]);
+    verdict = dropVerdict(point, panelOnTop, tokens);
+    QVERIFY(verdict.accepted);
+    QCOMPARE(verdict.under, &panelOnTop[0]);
+    // An empty stacking leaves the bare board, which takes the drop.
+    verdict = dropVerdict(point, {}, tokens);
+    QVERIFY(verdict.accepted);
+    QCOMPARE(verdict.under, nullptr);
+}
+
+void TestCore::buttonStates_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("green");
+    QTest::addColumn<int>("blue");
+    // The event buttons' face, 220 209 205; lighter by 35 % towards white, darker by 20 % towards black.
+    QTest::newRow("at rest") << false << false << 220 << 209 << 205;
+    QTest::newRow("under the pointer") << false << true << 232 << 225 << 223;
+    QTest::newRow("held down") << true << false << 176 << 167 << 164;
+    QTest::newRow("held down under the pointer") << true << true << 176 << 167 << 164;
+}
+
+void TestCore::buttonStates()
+{
+    QFETCH(bool, down);
+    QFETCH(bool, hovered);
+    QFETCH(int, red);
+    QFETCH(int, green);
+    QFETCH(int, blue);
+    QCOMPARE(buttonFace(kCardButtons[0], down, hovered),
+             (RgbColour{std::uint8_t(red), std::uint8_t(green), std::uint8_t(blue)}));
+}
+
+void TestCore::devicePlacement_data()
 {
     QTest::addColumn<TwipRect>("rect");
     QTest::addColumn<double>("ratio");
@@ -255,7 +333,7 @@ void TestLayout::devicePlacement_data()
         << TwipRect{4360, 1800, 1335, 1575} << 1.5 << QRect(436, 180, 134, 158) << QRect(290, 120, 90, 106);
 }
 
-void TestLayout::devicePlacement()
+void TestCore::devicePlacement()
 {
     QFETCH(TwipRect, rect);
     QFETCH(double, ratio);
@@ -266,7 +344,7 @@ void TestLayout::devicePlacement()
     QCOMPARE(QRect(place.logicalLeft, place.logicalTop, place.logicalWidth, place.logicalHeight), logical);
 }
 
-void TestLayout::placementSizeDoesNotDependOnPosition()
+void TestCore::placementSizeDoesNotDependOnPosition()
 {
     for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
         const DevicePlacement first = placeOnDevice({0, 0, 495, 615}, ratio);
@@ -282,7 +360,7 @@ void TestLayout::placementSizeDoesNotDependOnPosition()
     }
 }
 
-void TestLayout::desktop_data()
+void TestCore::desktop_data()
 {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<bool>("wayland");
@@ -298,7 +376,7 @@ void TestLayout::desktop_data()
     QTest::newRow("wayland-egl without a compositor") << "wayland-egl" << false << true << false;
 }
 
-void TestLayout::desktop()
+void TestCore::desktop()
 {
     QFETCH(QString, platform);
     QFETCH(bool, wayland);
@@ -307,5 +385,5 @@ void TestLayout::desktop()
     QCOMPARE(desktopAvailable(platform.toStdString(), wayland, x11), available);
 }
 
-QTEST_APPLESS_MAIN(TestLayout)
-#include "tst_layout.moc"
+QTEST_APPLESS_MAIN(TestCore)
+#include "tst_core.moc"

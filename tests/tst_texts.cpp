@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 #include "board/boardlayout.h"
 #include "board/qtconvert.h"
@@ -30,7 +32,9 @@ bool isCyrillic(QChar c)
 
 } // namespace
 
-class TestDesktop : public QObject
+// Every text the game shows or reads out: accessible names and descriptions for a screen reader, and
+// fonts that hold every character shown.
+class TestTexts : public QObject
 {
     Q_OBJECT
 
@@ -40,25 +44,24 @@ private slots:
     void accessibleNames();
     void everyShownCharacterIsInTheResolvedFont_data();
     void everyShownCharacterIsInTheResolvedFont();
-    void windowIcon();
 
 private:
     std::unique_ptr<Form1> m_form;
 };
 
-void TestDesktop::init()
+void TestTexts::init()
 {
     m_form = std::make_unique<Form1>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-void TestDesktop::cleanup()
+void TestTexts::cleanup()
 {
     m_form.reset();
 }
 
-void TestDesktop::accessibleNames()
+void TestTexts::accessibleNames()
 {
     QCOMPARE(accessibleText(m_form.get(), QAccessible::Name), QStringLiteral("Зарнавия"));
     for (const CardButton &row : kCardButtons) {
@@ -82,12 +85,12 @@ void TestDesktop::accessibleNames()
     QCOMPARE(flags, (QStringList{"Синий флажок", "Зелёный флажок", "Жёлто-красный флажок"}));
 }
 
-void TestDesktop::everyShownCharacterIsInTheResolvedFont_data()
+void TestTexts::everyShownCharacterIsInTheResolvedFont_data()
 {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QFont>("font");
     const QFont numbers = serifFont(kSquareNumber.family, kSquareNumber.bold, 20);
-    const QFont buttons = serifFont(kButtonLook.family, kButtonLook.bold, 15);
+    const QFont buttons = serifFont(kButtonLook.family, kButtonLook.bold, kCardButtons[0].fontPixels());
     QString digits;
     for (const BoardSquare &square : kSquares)
         digits += QString::number(square.number);
@@ -106,7 +109,7 @@ void TestDesktop::everyShownCharacterIsInTheResolvedFont_data()
     QTest::newRow("missing family") << all << serifFont("Zarnavia No Such Family", true, 15);
 }
 
-void TestDesktop::everyShownCharacterIsInTheResolvedFont()
+void TestTexts::everyShownCharacterIsInTheResolvedFont()
 {
     QFETCH(QString, shown);
     QFETCH(QFont, font);
@@ -117,12 +120,5 @@ void TestDesktop::everyShownCharacterIsInTheResolvedFont()
                      qPrintable(QStringLiteral("%1 is missing from %2").arg(c, QFontInfo(font).family())));
 }
 
-void TestDesktop::windowIcon()
-{
-    // Set once the window is on the screen, after its first frame.
-    QTRY_VERIFY(!m_form->windowIcon().isNull());
-    QVERIFY(!m_form->windowIcon().pixmap(32, 32).isNull());
-}
-
-QTEST_MAIN(TestDesktop)
-#include "tst_desktop.moc"
+QTEST_MAIN(TestTexts)
+#include "tst_texts.moc"

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtWidgets/QPushButton>
+
+namespace zarnavia {
+
+struct CardButton;
+
+// One button of the card column, set up from its row and painted flat in its own face colour: lighter
+// under the pointer, darker while held down, with a focus frame in place of the border. Everything it
+// draws comes from the row and kButtonLook; it leaves the platform's style alone for every other widget.
+class ColumnButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    // `row` must outlive the button; a row of kCardButtons does.
+    ColumnButton(const CardButton &row, QWidget *parent);
+
+    const CardButton &row() const { return m_row; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const CardButton &m_row;
+};
+
+} // namespace zarnavia
