@@ -279,14 +279,15 @@ xsession_close() {
 }
 
 # Waits about $2 seconds until the screen shows window $1's "X" button where the window now is: red just
-# inside two opposite corners of the button, which any shift of more than 3 pixels would miss.
+# inside two opposite corners of the button, which any shift of more than 3 pixels would miss. Under the
+# pointer or held down, the red is mixed a little towards white or black.
 xsession_wait_drawn() {
     local win=$1 seconds=${2:-10} x y w h left top tries
     read -r left top _ _ <<<"$XSESSION_BUTTON_X_RECT"
     for tries in $(seq $((seconds * 10))); do
         read -r x y w h < <(xsession_client "$win")
-        [ "$(xsession_colours $((x + left + 3)) $((y + top + 3)) $((x + w - 4)) $((y + h - 4)) | sort -u)" = "255 0 0" ] &&
-            return 0
+        xsession_colours $((x + left + 3)) $((y + top + 3)) $((x + w - 4)) $((y + h - 4)) |
+            awk '!($1 >= 180 && $2 <= 120 && $3 <= 120) { bad = 1 } END { exit bad || NR != 2 }' && return 0
         sleep 0.05
     done
     return 1
