@@ -48,7 +48,13 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     skipTaskbar(windowHandle());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
     windowHandle()->installEventFilter(this);
-    if (!X11Placement::start(this))
+    m_placement = X11Placement::start(this);
+    if (m_placement)
+        connect(m_placement, &X11Placement::frameSettled, this, [this] {
+            if (m_showWhenPlaced)
+                QWidget::setVisible(true);
+        });
+    else
         placeOnScreen();
     if (!m_cards->buttons().empty())
         m_cards->buttons().front()->setFocus();
@@ -60,6 +66,13 @@ void Form1::closeGame()
 {
     close();
     QCoreApplication::exit(0);
+}
+
+void Form1::setVisible(bool visible)
+{
+    m_showWhenPlaced = visible && m_placement && !m_placement->readyToMap();
+    if (!m_showWhenPlaced)
+        QWidget::setVisible(visible);
 }
 
 void Form1::placeOnScreen()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -13,6 +14,7 @@ class CardColumn;
 class Scenery;
 class TokenDrag;
 class TokenFlag;
+class X11Placement;
 
 // The game's one window: a fixed client area showing the path and the pictures as its scenery, with the
 // flags and the card buttons over it as child widgets, stacked as the layout says and never restacked.
@@ -26,6 +28,10 @@ public:
 
     // Closes the window and ends the program at once, asking nothing.
     void closeGame();
+
+    // On X11 the window is mapped once the window manager has said how large its frame will be, so that it
+    // opens where it belongs.
+    void setVisible(bool visible) override;
 
     const std::array<TokenFlag *, 3> &flags() const { return m_flags; }
     TokenDrag *drag() const { return m_drag; }
@@ -54,6 +60,8 @@ private:
     std::array<TokenFlag *, 3> m_flags{};
     TokenDrag *m_drag = nullptr;
     CardColumn *m_cards = nullptr;
+    QPointer<X11Placement> m_placement; // until the window is in place on X11
+    bool m_showWhenPlaced = false;      // shown while the placement still waited for the frame
     bool m_exposed = false;
 };
 

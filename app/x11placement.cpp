@@ -5,8 +5,7 @@
 #include "app/x11util.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -20,9 +19,10 @@ namespace zarnavia {
 
 namespace {
 
-// How long to wait for the window manager to announce its frame before the window is mapped. A manager that
-// answers later gets the window placed again then.
-constexpr int kFrameAnnouncementMs = 100;
+// How long the window waits unmapped at most for the window manager to announce its frame; normally its
+// answer, or its answer to our move that follows the question, comes within a few milliseconds. A frame that
+// becomes known later gets the window placed again then.
+constexpr int kFrameAnnouncementMs = 200;
 // Moves asked for at most, so that a window manager that keeps refusing one cannot start a loop.
 constexpr int kMaxRequests = 8;
 
@@ -78,7 +78,7 @@ X11Placement *X11Placement::start(QWidget *widget)
                       internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
     if (atoms.frameExtents == XCB_ATOM_NONE)
         return nullptr;
-    auto *placement = new X11Placement(window, atoms);
+    auto *placement = new X11Placement(widget, atoms);
     placement->m_managerReportsFrame = supported(connection, atoms.frameExtents);
     placement->askForFrameBeforeMapping();
     const State state = placement->read();
@@ -86,19 +86,14 @@ X11Placement *X11Placement::start(QWidget *widget)
         delete placement;
         return nullptr;
     }
-    // The window manager honours a program's position only when the size hints say it chose one, and the
-    // widget shows its window where it thinks it is: set both through Qt, in logical pixels, then move the
-    // window to the exact device pixel.
-    const qreal ratio = window->devicePixelRatio();
-    widget->setGeometry(
-        QRect(QPoint(qRound(state.target.x / ratio), qRound(state.target.y / ratio)), widget->size()));
     placement->request(state.target);
     QCoreApplication::instance()->installNativeEventFilter(placement);
     return placement;
 }
 
-X11Placement::X11Placement(QWindow *window, Atoms atoms)
-    : QObject(window), m_window(window), m_native(std::uint32_t(window->winId())), m_atoms(atoms)
+X11Placement::X11Placement(QWidget *widget, Atoms atoms)
+    : QObject(widget->windowHandle()), m_widget(widget), m_window(widget->windowHandle()),
+      m_native(std::uint32_t(m_window->winId())), m_atoms(atoms)
 {}
 
 X11Placement::~X11Placement()
@@ -116,15 +111,30 @@ void X11Placement::askForFrameBeforeMapping()
     message.format = 32;
     message.window = m_native;
     message.type = m_atoms.requestFrameExtents;
-    xcb_send_event(connection, 0, rootWindow(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
+    const xcb_void_cookie_t cookie =
+        xcb_send_event(connection, 0, rootWindow(connection),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
-    // The answer is a property on the window; Qt reads the events, so ask for the property until it is there.
-    FrameExtents extents;
-    const QDeadlineTimer deadline(kFrameAnnouncementMs);
-    while (!frameExtents(connection, m_native, m_atoms.frameExtents, extents) && !deadline.hasExpired())
-        QThread::usleep(500);
+    m_announcementSequence = std::uint16_t(cookie.sequence);
+    m_awaitingFrame = true;
+    // A manager that neither answers nor passes our moves on to the unmapped window must not keep it hidden.
+    QTimer::singleShot(kFrameAnnouncementMs, this, &X11Placement::settle);
+}
+
+bool X11Placement::readyToMap()
+{
+    if (m_awaitingFrame)
+        evaluate();
+    return !m_awaitingFrame;
+}
+
+void X11Placement::settle()
+{
+    if (!m_awaitingFrame)
+        return;
+    m_awaitingFrame = false;
+    emit frameSettled();
 }
 
 X11Placement::State X11Placement::read() const
@@ -179,6 +189,14 @@ X11Placement::State X11Placement::read() const
 
 void X11Placement::request(DevicePoint target)
 {
+    if (!m_widget->isVisible()) {
+        // The window manager maps the window where the size hints say, and Qt writes them from where it
+        // thinks the window is, in logical pixels; they also tell the manager that the program chose the
+        // position.
+        const qreal ratio = m_window->devicePixelRatio();
+        m_widget->setGeometry(
+            QRect(QPoint(qRound(target.x / ratio), qRound(target.y / ratio)), m_widget->size()));
+    }
     xcb_connection_t *connection = x11Connection();
     // Qt's size hints give the window static gravity, so the position is the client's own top-left corner.
     const std::uint32_t values[] = {std::uint32_t(target.x), std::uint32_t(target.y)};
@@ -205,6 +223,10 @@ bool X11Placement::nativeEventFilter(const QByteArray &eventType, void *message,
         // from our move request on, a configure event is the window manager's answer to it.
         if (m_requests > 0 && std::uint16_t(event->sequence - m_requestSequence) < 0x8000)
             m_answered = true;
+        // The manager handles its events in order: having passed on a move we asked for after the question
+        // about the frame, it has answered the question or never will.
+        if (m_awaitingFrame && std::uint16_t(event->sequence - m_announcementSequence) < 0x8000)
+            m_announcementHandled = true;
         schedule();
         break;
     }
@@ -242,6 +264,15 @@ void X11Placement::evaluate()
     const State state = read();
     if (!state.valid)
         return;
+    if (m_awaitingFrame) {
+        // Still unmapped: move to where the announced frame puts the window, then let it be shown.
+        if (!state.extentsKnown && !m_announcementHandled)
+            return;
+        if (state.position != state.target)
+            request(state.target);
+        settle();
+        return;
+    }
     if (state.position == state.target) {
         if (state.framed && state.extentsKnown)
             finish();

@@ -28,7 +28,15 @@ public:
     static X11Placement *start(QWidget *widget);
     ~X11Placement() override;
 
+    // Whether the window may be mapped now, standing where the frame the window manager announced puts it;
+    // otherwise frameSettled follows.
+    bool readyToMap();
+
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+signals:
+    // The window may be mapped now.
+    void frameSettled();
 
 private:
     struct Atoms
@@ -46,18 +54,23 @@ private:
         DevicePoint target;   // where the client's top-left belongs
     };
 
-    X11Placement(QWindow *window, Atoms atoms);
+    X11Placement(QWidget *widget, Atoms atoms);
     void askForFrameBeforeMapping();
     State read() const;
     void schedule();
     void evaluate();
     void request(DevicePoint target);
+    void settle();
     void finish();
 
+    QWidget *m_widget;
     QWindow *m_window;
     std::uint32_t m_native;
     Atoms m_atoms;
     bool m_managerReportsFrame = false; // the window manager lists _NET_FRAME_EXTENTS as supported
+    bool m_awaitingFrame = false;
+    bool m_announcementHandled = false;       // the manager has handled the question about its frame
+    std::uint16_t m_announcementSequence = 0; // low bits of the question's sequence number
     bool m_scheduled = false;
     int m_requests = 0;
     bool m_requestedWhileFramed = false;
