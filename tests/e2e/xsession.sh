@@ -50,6 +50,8 @@ xsession_start() {
     command=$(xsession_wm_command "$wm") || xsession_fail "no such window manager in the tests: $wm"
     command -v "${command%% *}" >/dev/null ||
         xsession_fail "$wm is not installed (see DEPS_TEST in tools/deps.sh), so its tests cannot run"
+    [ "$wm" != kwin_x11 ] || [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] ||
+        xsession_fail "kwin_x11 needs a session bus: run the test inside one (xsession_private_bus)"
     XSESSION_SCREEN_WIDTH=$width XSESSION_SCREEN_HEIGHT=$height XSESSION_WM_NAME=$wm
     # The server takes the first free display itself and reports it, so parallel tests never share one.
     XSESSION_TMP=$(mktemp -d)
@@ -66,7 +68,9 @@ xsession_start() {
     [ -n "$n" ] && kill -0 "$XSESSION_XVFB" 2>/dev/null || xsession_fail "could not start Xvfb"
     export DISPLAY=":$n"
     # Services that the session bus starts on demand, such as kwin's global shortcuts, get the display too.
-    [ "${XSESSION_BUS:-}" = private ] && dbus-update-activation-environment DISPLAY >/dev/null 2>&1
+    if [ "${XSESSION_BUS:-}" = private ]; then
+        dbus-update-activation-environment DISPLAY >/dev/null 2>&1 || true
+    fi
     # Each window manager keeps its settings in a home of its own, so that every run starts as the first.
     mkdir -m 0700 "$XSESSION_TMP/home" "$XSESSION_TMP/runtime"
     # shellcheck disable=SC2086
