@@ -35,9 +35,10 @@ DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev qt6-t
 # What the tests add: an X server, the window managers of the big desktops (openbox, xfwm4, mutter, kwin,
 # and fluxbox, which frames windows late) and a Wayland compositor with Qt's Wayland plugin, about 90 MB
 # without recommends; a session bus and the accessibility bus with its Python bindings; tools to drive
-# and read them; the formatter; the validators, lintian, reuse, rpm and the man page tools; readelf.
+# and read them, wmctrl where a window manager draws no close box; the formatter; the validators, lintian,
+# reuse, rpm and the man page tools; readelf.
 DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format desktop-file-utils appstream dpkg-dev file binutils
            xfwm4 mutter kwin-x11 fluxbox weston qt6-wayland dbus dbus-bin at-spi2-core python3-pyatspi
-           lintian reuse rpm groff man-db)
+           wmctrl lintian reuse rpm groff man-db)
 # What the benchmark adds: an X server, a window manager and the X extensions its start-up probe watches with.
 DEPS_BENCH=(xvfb openbox x11-utils libxcb-damage0-dev libxcb-shm0-dev)

@@ -1,41 +1,105 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Starts a private X server with the openbox window manager for one end-to-end test, and stops both on exit.
-# Source it; afterwards DISPLAY names the new server. Needs Xvfb, openbox, xprop.
+# Starts a private X server with a window manager for one end-to-end test, and stops both on exit; and
+# what the tests share about the game's window: where it is, where it belongs, and named points in it.
+# Source it; after xsession_start, DISPLAY names the new server. Needs Xvfb, xprop, xwininfo, xdotool and
+# the window manager asked for.
 
 xsession_fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The window managers the tests run under, each as its desktop starts it on X11.
+xsession_wm_command() {
+    case $1 in
+    openbox) echo "openbox --sm-disable" ;;
+    xfwm4) echo "xfwm4 --compositor=off" ;;
+    mutter) echo "mutter --x11 --replace" ;;
+    kwin_x11) echo "kwin_x11 --replace" ;;
+    fluxbox) echo "fluxbox -no-slit -no-toolbar" ;;
+    *) return 1 ;;
+    esac
+}
+
+# Whether window manager $1 has finished starting: it names itself on the window that EWMH's supporting check
+# points to, and then publishes the work area, which openbox does last (a window mapped before that may never
+# be managed). kwin publishes no work area; it takes its name on the session bus once it manages windows.
+xsession_wm_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \([0-9a-fx]*\).*/\1/p')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '= "' || return 1
+    if [ "$1" = kwin_x11 ]; then
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.kde.KWin 2>/dev/null | grep -q 'boolean true'
+    else
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='
+    fi
+}
+
+# Runs the calling script again inside its own session bus, as a desktop session has one, unless it runs in
+# one already. Call it first, with the script's arguments: xsession_private_bus "$@".
+xsession_private_bus() {
+    [ "${XSESSION_BUS:-}" = private ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && return 0
+    command -v dbus-run-session >/dev/null || xsession_fail "dbus-run-session is missing (Debian package dbus-bin)"
+    XSESSION_BUS=private exec dbus-run-session -- bash "$0" "$@"
+}
+
+# xsession_start [WIDTH [HEIGHT [WM]]]: a screen of WIDTH x HEIGHT (1280 x 1024) under WM, openbox unless
+# given. Fails with the window manager's last words when it does not start.
 xsession_start() {
-    local width=${1:-1280} height=${2:-1024}
-    local number n tries
+    local width=${1:-1280} height=${2:-1024} wm=${3:-openbox}
+    local number n tries command
+    command=$(xsession_wm_command "$wm") || xsession_fail "no such window manager in the tests: $wm"
+    command -v "${command%% *}" >/dev/null ||
+        xsession_fail "$wm is not installed (see DEPS_TEST in tools/deps.sh), so its tests cannot run"
+    [ "$wm" != kwin_x11 ] || [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] ||
+        xsession_fail "kwin_x11 needs a session bus: run the test inside one (xsession_private_bus)"
+    XSESSION_SCREEN_WIDTH=$width XSESSION_SCREEN_HEIGHT=$height XSESSION_WM_NAME=$wm
     # The server takes the first free display itself and reports it, so parallel tests never share one.
-    number=$(mktemp)
+    XSESSION_TMP=$(mktemp -d)
+    number=$XSESSION_TMP/display
     Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
     XSESSION_XVFB=$!
     trap xsession_stop EXIT
-    for tries in $(seq 200); do
+    for tries in $(seq 400); do
         [ -s "$number" ] && break
         kill -0 "$XSESSION_XVFB" 2>/dev/null || break
         sleep 0.05
     done
     n=$(tr -cd 0-9 <"$number")
-    rm -f "$number"
     [ -n "$n" ] && kill -0 "$XSESSION_XVFB" 2>/dev/null || xsession_fail "could not start Xvfb"
     export DISPLAY=":$n"
-    openbox --sm-disable >/dev/null 2>&1 &
+    # Services that the session bus starts on demand, such as kwin's global shortcuts, get the display too.
+    if [ "${XSESSION_BUS:-}" = private ]; then
+        dbus-update-activation-environment DISPLAY >/dev/null 2>&1 || true
+    fi
+    # Each window manager keeps its settings in a home of its own, so that every run starts as the first.
+    mkdir -m 0700 "$XSESSION_TMP/home" "$XSESSION_TMP/runtime"
+    # shellcheck disable=SC2086
+    HOME=$XSESSION_TMP/home XDG_CONFIG_HOME=$XSESSION_TMP/home/.config XDG_CACHE_HOME=$XSESSION_TMP/home/.cache \
+        XDG_DATA_HOME=$XSESSION_TMP/home/.local/share XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$XSESSION_TMP/runtime} \
+        $command >"$XSESSION_TMP/wm.log" 2>&1 &
     XSESSION_WM=$!
-    for tries in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    # A loaded machine may take a while to start the larger ones.
+    for tries in $(seq 1200); do
+        xsession_wm_ready "$wm" && return 0
+        kill -0 "$XSESSION_WM" 2>/dev/null || break
         sleep 0.05
     done
-    xsession_fail "openbox did not start"
+    local why="it did not take over the screen within 60 s"
+    kill -0 "$XSESSION_WM" 2>/dev/null || { wait "$XSESSION_WM" && why="it ended at once" || why="it ended with status $?"; }
+    XSESSION_WM=
+    xsession_fail "the window manager $wm did not start: $why; its last words: $(tail -n 5 "$XSESSION_TMP/wm.log")"
 }
 
 xsession_stop() {
     [ -n "${XSESSION_GAME:-}" ] && { kill "$XSESSION_GAME" 2>/dev/null || true; }
+    local pid
+    for pid in ${XSESSION_HELPERS:-}; do
+        kill "$pid" 2>/dev/null || true
+    done
     [ -n "${XSESSION_WM:-}" ] && kill "$XSESSION_WM" 2>/dev/null
     [ -n "${XSESSION_XVFB:-}" ] && kill "$XSESSION_XVFB" 2>/dev/null
     wait 2>/dev/null
+    [ -n "${XSESSION_TMP:-}" ] && rm -rf "$XSESSION_TMP"
     return 0
 }
 
@@ -48,6 +112,16 @@ xsession_wait_window() {
             echo "$id"
             return 0
         fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits about $2 seconds until no window named $1 is shown; returns 1 if one still is.
+xsession_wait_gone() {
+    local name=$1 seconds=${2:-10} tries
+    for tries in $(seq $((seconds * 20))); do
+        xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done
     return 1
@@ -77,4 +151,159 @@ xsession_wait_exit() {
     wait "$pid" || XSESSION_STATUS=$?
     [ "${XSESSION_GAME:-}" = "$pid" ] && XSESSION_GAME=
     return 0
+}
+
+# Prints "x y width height" of window $1's client area, the origin in screen pixels.
+xsession_client() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                             /^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# Prints the frame that the window manager put around window $1: "left right top bottom" (_NET_FRAME_EXTENTS).
+xsession_frame() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,//gp'
+}
+
+# The client area's size, in logical pixels: the window table's 11640 x 7680 twips at 15 twips a pixel.
+XSESSION_CLIENT_WIDTH=776
+XSESSION_CLIENT_HEIGHT=512
+
+# Whether window $1's outer corner is where the start-position formula puts it, within a pixel: centred across
+# the screen, a third of the free height above. Sets XSESSION_PLACEMENT to what was seen and expected.
+xsession_placed() {
+    local x y w h fl fr ft fb
+    read -r x y w h < <(xsession_client "$1")
+    read -r fl fr ft fb < <(xsession_frame "$1")
+    [ -n "$x" ] && [ -n "$fb" ] || { XSESSION_PLACEMENT="window $1 or its frame is gone"; return 1; }
+    XSESSION_PLACEMENT=$(awk -v sw="$XSESSION_SCREEN_WIDTH" -v sh="$XSESSION_SCREEN_HEIGHT" -v x="$((x - fl))" \
+        -v y="$((y - ft))" -v ow="$((w + fl + fr))" -v oh="$((h + ft + fb))" -v f="$fl $fr $ft $fb" 'BEGIN {
+        l = (sw - ow) / 2; t = (sh - oh) / 3
+        printf "outer corner at (%d, %d), expected (%.4f, %.4f) for frame (%s)", x, y, l, t, f
+        d1 = x - l; d2 = y - t; if (d1 < 0) d1 = -d1; if (d2 < 0) d2 = -d2; exit !(d1 <= 1 && d2 <= 1) }')
+}
+
+# Waits about $2 seconds for window $1 to be placed by the formula, as the game moves it once the window
+# manager has framed it.
+xsession_wait_placed() {
+    local win=$1 seconds=${2:-10} tries
+    for tries in $(seq $((seconds * 20))); do
+        xsession_placed "$win" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Prints the window that the window manager calls active (_NET_ACTIVE_WINDOW), as a decimal id like
+# xdotool's; 0 for none.
+xsession_active() {
+    local id
+    id=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \([0-9a-fx]*\).*/\1/p')
+    printf '%d\n' "${id:-0}" 2>/dev/null || echo 0
+}
+
+# Waits about $2 seconds until window $1 is the active one.
+xsession_wait_active() {
+    local win=$1 seconds=${2:-10} tries
+    for tries in $(seq $((seconds * 20))); do
+        [ "$(xsession_active)" = "$win" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits until the game's window $1 takes input where the tests expect it: active, placed by the formula, and
+# drawn there. Where it is never placed by the formula (the window test reports that), the tests go on from
+# where it is.
+xsession_wait_ready() {
+    xsession_wait_active "$1" 15 || xsession_fail "the game's window never became active"
+    xsession_wait_placed "$1" 10 || echo "note: $XSESSION_PLACEMENT; going on from there" >&2
+    xsession_wait_drawn "$1" 15 || xsession_fail "the screen does not show the game's window where it is"
+}
+
+# Points in the game's client area, "x y" in logical pixels: the tables' twips over 15, each point well
+# inside its control, away from its neighbours' edges.
+declare -gA XSESSION_POINT=(
+    # The buttons down the right edge, 744..777 across: "7" at 0..25 down, "50" at 192..217, "X" at 488..513.
+    [button_7]="760 12"
+    [button_50]="760 205"
+    [button_x]="760 500"
+    # The flags' cloths where they start, stacked from 120, 400: each one's strip clear of the flag over it.
+    [blue_flag]="136 410"
+    [green_flag]="136 426"
+    [yellow_red_flag]="136 442"
+    # The top flag's cloth near its fly, far from where the drop rule puts the pointer on the flag.
+    [yellow_red_flag_fly]="148 449"
+    # Bare board between the telephone and square 62, with room for a flag on every side.
+    [bare_board]="440 218"
+)
+
+# The "X" button's rectangle in the client area: "left top width height".
+XSESSION_BUTTON_X_RECT="744 488 33 25"
+
+# Prints the screen position of the named point $2 in window $1's client area, optionally moved by $3, $4.
+xsession_point() {
+    local x y w h px py
+    read -r x y w h < <(xsession_client "$1")
+    read -r px py <<<"${XSESSION_POINT[$2]:?no point named $2}"
+    echo $((x + px + ${3:-0})) $((y + py + ${4:-0}))
+}
+
+# Where the close box of window $1's frame is, "x y" on the screen: each window manager's default theme puts it
+# at the right end of the caption, this far in from the frame's top right corner. Prints nothing where the frame
+# has no close box.
+xsession_close_box() {
+    local x y w h fl fr ft fb inset ix iy
+    case $XSESSION_WM_NAME in
+    openbox) inset="11 10" ;;
+    xfwm4) inset="15 15" ;;
+    mutter) inset="18 18" ;;
+    *) return 0 ;;
+    esac
+    read -r x y w h < <(xsession_client "$1")
+    read -r fl fr ft fb < <(xsession_frame "$1")
+    [ "$ft" -gt 0 ] || return 0
+    read -r ix iy <<<"$inset"
+    echo $((x + w + fr - ix)) $((y - ft + iy))
+}
+
+# Closes window $1 as its frame's close box does: a click on the box, or, where the frame has none (kwin
+# without its decoration plugin), the _NET_CLOSE_WINDOW request that a close box makes of the window manager.
+# The click waits until the screen shows the window where it now is: mutter takes a click by what it has drawn,
+# and ignores one on a frame that it has not yet drawn since the window moved.
+xsession_close() {
+    local box
+    box=$(xsession_close_box "$1")
+    if [ -z "$box" ]; then
+        wmctrl -i -c "$1"
+        return
+    fi
+    xsession_wait_drawn "$1" 10 || echo "note: the window is not drawn where it is; clicking its close box anyway" >&2
+    # shellcheck disable=SC2086
+    xdotool mousemove $box click 1
+}
+
+# Waits about $2 seconds until the screen shows window $1's "X" button where the window now is: red just
+# inside two opposite corners of the button, which any shift of more than 3 pixels would miss. Under the
+# pointer or held down, the red is mixed a little towards white or black.
+xsession_wait_drawn() {
+    local win=$1 seconds=${2:-10} x y w h left top tries
+    read -r left top _ _ <<<"$XSESSION_BUTTON_X_RECT"
+    for tries in $(seq $((seconds * 10))); do
+        read -r x y w h < <(xsession_client "$win")
+        xsession_colours $((x + left + 3)) $((y + top + 3)) $((x + w - 4)) $((y + h - 4)) |
+            awk '!($1 >= 180 && $2 <= 120 && $3 <= 120) { bad = 1 } END { exit bad || NR != 2 }' && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Prints the colours of the screen at the points "x y" given as arguments, one "r g b" a line.
+xsession_colours() {
+    local shot=$XSESSION_TMP/shot.ppm format=
+    import -window root "$shot"
+    while [ $# -ge 2 ]; do
+        format+="%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]\n"
+        shift 2
+    done
+    convert "$shot" -format "$format" info:
 }

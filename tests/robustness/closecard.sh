@@ -8,33 +8,25 @@ game=$1
 . "$(dirname "$0")/../e2e/xsession.sh"
 xsession_start 1280 1024
 
-client_origin() {
-    local info
-    info=$(xwininfo -id "$1")
-    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}' <<<"$info"
-}
-
 for how in keyboard mouse; do
     xsession_start_game 30 "$game" || xsession_fail "the window did not appear"
     pid=$XSESSION_GAME win=$XSESSION_WINDOW
-    sleep 0.3
-    read -r cx cy < <(client_origin "$win")
+    xsession_wait_ready "$win"
+    read -r x y < <(xsession_point "$win" button_x)
     if [ "$how" = keyboard ]; then
         # Return right after start opens the card of square 7; Return closes it, and "X" follows at once.
         xdotool key Return
         card=$(xsession_wait_window '7' 30) || xsession_fail "Return opened no card"
-        sleep 0.2
-        xdotool key Return mousemove $((cx + 760)) $((cy + 500)) click 1
+        xsession_wait_active "$card" 30 || xsession_fail "the card of square 7 never took the keyboard"
+        xdotool key Return mousemove "$x" "$y" click 1
     else
         # The button of square 50, then the card's OK button, in its bottom right corner, then "X".
-        xdotool mousemove $((cx + 760)) $((cy + 205)) click 1
+        read -r bx by < <(xsession_point "$win" button_50)
+        xdotool mousemove "$bx" "$by" click 1
         card=$(xsession_wait_window '50' 30) || xsession_fail "the button of square 50 opened no card"
-        sleep 0.2
-        read -r kx ky < <(client_origin "$card")
-        kinfo=$(xwininfo -id "$card")
-        kw=$(awk '/  Width:/ {print $2}' <<<"$kinfo")
-        kh=$(awk '/  Height:/ {print $2}' <<<"$kinfo")
-        xdotool mousemove $((kx + kw - 32)) $((ky + kh - 20)) click 1 mousemove $((cx + 760)) $((cy + 500)) click 1
+        xsession_wait_active "$card" 30 || xsession_fail "the card of square 50 never became active"
+        read -r kx ky kw kh < <(xsession_client "$card")
+        xdotool mousemove $((kx + kw - 32)) $((ky + kh - 20)) click 1 mousemove "$x" "$y" click 1
     fi
     if ! xsession_wait_exit "$pid" 10; then
         open=$(xdotool search --onlyvisible --name '^(7|50)$' 2>/dev/null || true)

@@ -13,19 +13,20 @@ xsession_start 1280 1024
 for where in inside outside; do
     xsession_start_game 30 "$game" || xsession_fail "the window did not appear"
     pid=$XSESSION_GAME win=$XSESSION_WINDOW
-    sleep 0.3
-    info=$(xwininfo -id "$win")
-    cx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    cy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    xsession_wait_ready "$win"
+    read -r cx cy _ < <(xsession_client "$win")
 
-    # The blue flag's cloth, clear of the flags stacked over it, then along the path and over the board.
-    xdotool mousemove $((cx + 136)) $((cy + 410)) mousedown 1
+    # The blue flag's cloth, clear of the flags stacked over it, then along the path and over the board. The
+    # game sees the press and the moves before the close that Alt+F4 makes the window manager send, as the
+    # server hands both on in the order they came.
+    read -r x y < <(xsession_point "$win" blue_flag)
+    moves=(mousemove "$x" "$y" mousedown 1)
     for point in "180 420" "260 430" "330 435" "400 440"; do
         read -r x y <<<"$point"
-        xdotool mousemove $((cx + x)) $((cy + y))
-        sleep 0.05
+        moves+=(mousemove $((cx + x)) $((cy + y)))
     done
-    [ "$where" = outside ] && xdotool mousemove $((cx + 900)) $((cy + 300)) && sleep 0.05
+    [ "$where" = outside ] && moves+=(mousemove $((cx + 900)) $((cy + 300)))
+    xdotool "${moves[@]}"
     kill -0 "$pid" 2>/dev/null || xsession_fail "the game ended during the drag ($where)"
     xdotool key alt+F4
     ended=no

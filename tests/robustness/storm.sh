@@ -21,18 +21,15 @@ keys=(Escape Tab shift+Tab space Return KP_Enter)
 card_keys=(Escape space Return)
 done_actions=0
 restarts=0
+read -r x_left x_top _ x_height <<<"$XSESSION_BUTTON_X_RECT"
 
 start_game() {
     xsession_start_game 30 "$game" || fail "the window did not appear"
     pid=$XSESSION_GAME win=$XSESSION_WINDOW
-    sleep 0.3
-    local info
-    info=$(xwininfo -id "$win")
-    cx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    cy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    read -r fl fr ft fb < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    xsession_wait_ready "$win"
+    read -r cx cy _ < <(xsession_client "$win")
     # Where a flag probably stands: the start stack, then wherever one was carried to.
-    grips=("136 410" "136 426" "136 442")
+    grips=("${XSESSION_POINT[blue_flag]}" "${XSESSION_POINT[green_flag]}" "${XSESSION_POINT[yellow_red_flag]}")
     held=()
 }
 
@@ -77,10 +74,10 @@ while [ "$done_actions" -lt "$actions" ]; do
                 x=$((x + RANDOM % 7 - 3))
                 y=$((y + RANDOM % 7 - 3))
             else
-                # Anywhere but on "X" (744..777 x 488..513), which would end the game too often.
-                x=$((RANDOM % 776))
-                y=$((RANDOM % 512))
-                [ $x -ge 740 ] && [ $y -ge 484 ] && y=$((y - 40))
+                # Anywhere but on "X", which would end the game too often.
+                x=$((RANDOM % XSESSION_CLIENT_WIDTH))
+                y=$((RANDOM % XSESSION_CLIENT_HEIGHT))
+                [ $x -ge $((x_left - 4)) ] && [ $y -ge $((x_top - 4)) ] && y=$((y - x_height - 15))
             fi
             cmd=(mousemove $((cx + x)) $((cy + y)) mousedown "$b")
             # Carried along the board and let go, mostly; otherwise left held for what follows.
@@ -89,7 +86,7 @@ while [ "$done_actions" -lt "$actions" ]; do
                     cmd+=(mousemove $((cx + RANDOM % 900 - 60)) $((cy + RANDOM % 640 - 60)))
                 done
                 x=$((RANDOM % 700))
-                y=$((RANDOM % 512))
+                y=$((RANDOM % XSESSION_CLIENT_HEIGHT))
                 cmd+=(mousemove $((cx + x)) $((cy + y)) mouseup "$b")
                 grips+=("$x $y")
             else
@@ -107,7 +104,7 @@ while [ "$done_actions" -lt "$actions" ]; do
             held=("${held[@]:0:$i}" "${held[@]:$((i + 1))}")
         fi
     elif [ $roll -lt 75 ]; then
-        card_open || xdotool mousemove $((cx + RANDOM % 776)) $((cy + RANDOM % 512)) click $((4 + RANDOM % 2)) \
+        card_open || xdotool mousemove $((cx + RANDOM % XSESSION_CLIENT_WIDTH)) $((cy + RANDOM % XSESSION_CLIENT_HEIGHT)) click $((4 + RANDOM % 2)) \
             2>/dev/null || true
     else
         xdotool key "${keys[$((RANDOM % ${#keys[@]}))]}" 2>/dev/null || true
@@ -129,12 +126,19 @@ for tries in $(seq 60); do
 done
 card_open && fail "a card stayed open: $(for card in $(cards); do xdotool getwindowname "$card"; done | tr '\n' ' ')"
 # A card that the storm minimised would keep the board blocked; the close box would then be refused.
-for card in $(xdotool search --all --pid "$pid" --name '^([0-9]+|Finish!|Справка)$' 2>/dev/null); do
+all_cards() {
+    xdotool search --all --pid "$pid" --name '^([0-9]+|Finish!|Справка)$' 2>/dev/null || true
+}
+for card in $(all_cards); do
     xdotool windowactivate --sync "$card" key Escape 2>/dev/null || true
 done
-sleep 0.5
+for tries in $(seq 200); do
+    [ -z "$(all_cards)" ] && break
+    sleep 0.05
+done
+[ -z "$(all_cards)" ] || fail "a minimised card stayed: $(for card in $(all_cards); do xdotool getwindowname "$card"; done)"
 check_alive
-xdotool mousemove $((cx - fl + 776 + fl + fr - 11)) $((cy - ft + 10)) click 1
+xsession_close "$win"
 xsession_wait_exit "$pid" 10 || { kill "$pid"; fail "the close box did not end the game after the storm"; }
 [ "$XSESSION_STATUS" = 0 ] || fail "exit status $XSESSION_STATUS after the storm"
 echo "PASS: $actions actions, $restarts ends by X on the way, then the close box; status 0 each time"
