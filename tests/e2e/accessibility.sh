@@ -26,13 +26,6 @@ fi
 
 . "$here/xsession.sh"
 xsession_start 1280 1024
-# openbox names itself on the root window before it has finished starting, and a window mapped in that gap
-# was never managed in about 1 start in 30 under load. It publishes the work area once it is ready.
-for tries in $(seq 400); do
-    xprop -root _NET_WORKAREA 2>/dev/null | grep -q = && break
-    sleep 0.05
-done
-xprop -root _NET_WORKAREA 2>/dev/null | grep -q = || xsession_fail "openbox did not finish starting"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 xsession_start_game 30 "$game" || xsession_fail "the window did not appear"
