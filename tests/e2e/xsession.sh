@@ -135,7 +135,29 @@ xsession_start_game() {
     shift
     "$@" &
     XSESSION_GAME=$!
-    XSESSION_WINDOW=$(xsession_wait_window 'Зарнавия' "$seconds")
+    XSESSION_WINDOW=$(xsession_wait_window 'Зарнавия' "$seconds") && return 0
+    xsession_describe_game >&2
+    return 1
+}
+
+# Says why no managed game window came: whether the game and the window manager still run, and what became
+# of each window the game made (mapped or not, framed or not).
+xsession_describe_game() {
+    local w
+    if kill -0 "$XSESSION_GAME" 2>/dev/null; then
+        echo "The game (process $XSESSION_GAME) still runs; its windows:"
+        for w in $(xdotool search --pid "$XSESSION_GAME" 2>/dev/null); do
+            echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\":" \
+                "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/^  Map State: //p'), frame" \
+                "$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*_NET_FRAME_EXTENTS//')"
+        done
+    else
+        local status=0
+        wait "$XSESSION_GAME" || status=$?
+        echo "The game ended with status $status"
+        XSESSION_GAME=
+    fi
+    kill -0 "${XSESSION_WM:-0}" 2>/dev/null || echo "The window manager has ended: $(tail -n 5 "$XSESSION_TMP/wm.log")"
 }
 
 # Waits about $2 seconds for the game with process id $1 to end. Returns 0 once it has ended, with its exit
