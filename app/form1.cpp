@@ -43,15 +43,9 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
 
-    // The flags from the bottom of their stack up, over the scenery, then the card column over them: each
-    // new child is drawn over the ones before it.
-    for (std::size_t i = 0; i < kTokens.size(); ++i)
-        m_flags[i] = new TokenFlag(kTokens[i], this);
-    m_drag = new TokenDrag(this, m_flags, kStacking);
-    m_cards = new CardColumn(this);
-    connect(m_cards, &CardColumn::closeRequested, this, &Form1::closeGame);
-
-    // The window exists from here on, so it can be kept off the task bar before it is first shown.
+    // The window exists from here on, so it can be kept off the task bar before it is first shown. The
+    // window manager is asked about its frame now and answers while the children are made, which waits for
+    // the fonts that the scenery's first worker loads.
     winId();
     skipTaskbar(windowHandle());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
@@ -64,6 +58,14 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
         });
     else
         placeOnScreen();
+
+    // The flags from the bottom of their stack up, over the scenery, then the card column over them: each
+    // new child is drawn over the ones before it.
+    for (std::size_t i = 0; i < kTokens.size(); ++i)
+        m_flags[i] = new TokenFlag(kTokens[i], this);
+    m_drag = new TokenDrag(this, m_flags, kStacking);
+    m_cards = new CardColumn(this);
+    connect(m_cards, &CardColumn::closeRequested, this, &Form1::closeGame);
     if (!m_cards->buttons().empty())
         m_cards->buttons().front()->setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -37,31 +38,32 @@ xcb_window_t rootWindow(xcb_connection_t *connection)
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-// Whether the running window manager lists `atom` in _NET_SUPPORTED.
-bool supported(xcb_connection_t *connection, xcb_atom_t atom)
+// Which of `wanted` the running window manager lists in _NET_SUPPORTED, in the same order.
+template <std::size_t N>
+std::array<bool, N> supported(xcb_connection_t *connection, xcb_atom_t list,
+                              const std::array<xcb_atom_t, N> &wanted)
 {
-    const xcb_atom_t list = internAtom(connection, "_NET_SUPPORTED");
+    std::array<bool, N> found{};
     const auto reply = xcbReply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, rootWindow(connection), list, XCB_ATOM_ATOM, 0, 4096),
         nullptr));
     if (!reply || reply->format != 32)
-        return false;
+        return found;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
     for (int i = 0; i < count; ++i)
-        if (atoms[i] == atom)
-            return true;
-    return false;
+        for (std::size_t j = 0; j < N; ++j)
+            found[j] = found[j] || (wanted[j] != XCB_ATOM_NONE && atoms[i] == wanted[j]);
+    return found;
 }
 
-// _NET_FRAME_EXTENTS of `window`, or false while the window manager has set none.
-bool frameExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t atom, FrameExtents &extents)
+// _NET_FRAME_EXTENTS of a window from the reply to reading it, or false while the window manager has set
+// none.
+bool frameExtents(const xcb_get_property_reply_t *reply, FrameExtents &extents)
 {
-    const auto reply = xcbReply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) != 16)
         return false;
-    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
     extents = {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
     return true;
 }
@@ -74,13 +76,19 @@ X11Placement *X11Placement::start(QWidget *widget)
     QWindow *window = widget ? widget->windowHandle() : nullptr;
     if (!window || !connection)
         return nullptr;
-    const Atoms atoms{internAtom(connection, "_NET_FRAME_EXTENTS"),
-                      internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")};
+    // One round trip for all three names, and one for what the window manager supports.
+    const std::array<xcb_atom_t, 3> names =
+        internAtoms(connection, std::array<std::string_view, 3>{
+                                    "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED"});
+    const Atoms atoms{names[0], names[1]};
     if (atoms.frameExtents == XCB_ATOM_NONE)
         return nullptr;
+    const auto [reportsFrame, answersQuestion] =
+        supported(connection, names[2], std::array{atoms.frameExtents, atoms.requestFrameExtents});
     auto *placement = new X11Placement(widget, atoms);
-    placement->m_managerReportsFrame = supported(connection, atoms.frameExtents);
-    placement->askForFrameBeforeMapping();
+    placement->m_managerReportsFrame = reportsFrame;
+    if (answersQuestion)
+        placement->askForFrameBeforeMapping();
     const State state = placement->read();
     if (!state.valid) {
         delete placement;
@@ -104,8 +112,6 @@ X11Placement::~X11Placement()
 void X11Placement::askForFrameBeforeMapping()
 {
     xcb_connection_t *connection = x11Connection();
-    if (m_atoms.requestFrameExtents == XCB_ATOM_NONE || !supported(connection, m_atoms.requestFrameExtents))
-        return;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -145,21 +151,25 @@ X11Placement::State X11Placement::read() const
     if (!connection || !screen)
         return state;
     const xcb_window_t root = rootWindow(connection);
-    const auto geometry =
-        xcbReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, m_native), nullptr));
-    const auto rootGeometry =
-        xcbReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr));
-    const auto translated = xcbReply(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, m_native, root, 0, 0), nullptr));
-    const auto tree =
-        xcbReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, m_native), nullptr));
-    const auto attributes = xcbReply(xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, m_native), nullptr));
+    // All the questions go out before the first answer is awaited: one round trip, not six.
+    const auto geometryCookie = xcb_get_geometry(connection, m_native);
+    const auto rootGeometryCookie = xcb_get_geometry(connection, root);
+    const auto translatedCookie = xcb_translate_coordinates(connection, m_native, root, 0, 0);
+    const auto treeCookie = xcb_query_tree(connection, m_native);
+    const auto attributesCookie = xcb_get_window_attributes(connection, m_native);
+    const auto extentsCookie =
+        xcb_get_property(connection, 0, m_native, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 0, 4);
+    const auto geometry = xcbReply(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+    const auto rootGeometry = xcbReply(xcb_get_geometry_reply(connection, rootGeometryCookie, nullptr));
+    const auto translated = xcbReply(xcb_translate_coordinates_reply(connection, translatedCookie, nullptr));
+    const auto tree = xcbReply(xcb_query_tree_reply(connection, treeCookie, nullptr));
+    const auto attributes = xcbReply(xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
+    const auto extentsReply = xcbReply(xcb_get_property_reply(connection, extentsCookie, nullptr));
     if (!geometry || !rootGeometry || !translated || !tree || !attributes)
         return state;
     state.valid = true;
     state.framed = tree->parent != root && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    state.extentsKnown = frameExtents(connection, m_native, m_atoms.frameExtents, state.extents);
+    state.extentsKnown = frameExtents(extentsReply.get(), state.extents);
     if (!state.extentsKnown && state.framed && !m_managerReportsFrame) {
         // A window manager that never reports its frame: Qt measures it from the windows around ours.
         const QMargins margins = m_window->frameMargins();

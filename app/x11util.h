@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -18,13 +20,21 @@ template <typename Reply> XcbReply<Reply> xcbReply(Reply *reply)
     return XcbReply<Reply>(reply, &std::free);
 }
 
-// The atom named `name`, created if need be; XCB_ATOM_NONE when the server does not answer.
-inline xcb_atom_t internAtom(xcb_connection_t *connection, std::string_view name)
+// The atoms named `names`, created if need be, asked for together; XCB_ATOM_NONE where the server does not
+// answer.
+template <std::size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t *connection,
+                                      const std::array<std::string_view, N> &names)
 {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data());
-    const auto reply = xcbReply(xcb_intern_atom_reply(connection, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, uint16_t(names[i].size()), names[i].data());
+    std::array<xcb_atom_t, N> atoms;
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto reply = xcbReply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    return atoms;
 }
 
 } // namespace zarnavia

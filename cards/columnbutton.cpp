@@ -31,7 +31,7 @@ void ColumnButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(buttonFace(m_row, isDown(), underMouse())));
-    const ButtonFrame frame = buttonFrame(hasFocus());
+    const ButtonFrame frame = buttonFrame(showsFocus());
     const QColor frameColour = toQColor(frame.colour);
     const int w = frame.width;
     painter.fillRect(0, 0, width(), w, frameColour);
@@ -40,6 +40,20 @@ void ColumnButton::paintEvent(QPaintEvent *)
     painter.fillRect(width() - w, w, w, height() - 2 * w, frameColour);
     style()->drawItemText(&painter, rect().adjusted(w, w, -w, -w), Qt::AlignCenter | Qt::TextShowMnemonic,
                           palette(), isEnabled(), text(), QPalette::ButtonText);
+}
+
+void ColumnButton::focusOutEvent(QFocusEvent *event)
+{
+    m_beforeFirstActivation = false;
+    QPushButton::focusOutEvent(event);
+}
+
+bool ColumnButton::showsFocus() const
+{
+    if (hasFocus())
+        return true;
+    // The window asks to be activated as it opens; its first frame already shows where the keys will go.
+    return m_beforeFirstActivation && !window()->isActiveWindow() && window()->focusWidget() == this;
 }
 
 } // namespace zarnavia

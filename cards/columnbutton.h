@@ -23,9 +23,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Whether the focus frame shows: on the button with the keyboard, and, until the window has been
+    // active once, on the button that will have it, so that the window opens as it then stays.
+    bool showsFocus() const;
+
     const CardButton &m_row;
+    bool m_beforeFirstActivation = true;
 };
 
 } // namespace zarnavia

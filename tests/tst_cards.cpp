@@ -91,6 +91,7 @@ private slots:
     void buttonStates();
     void buttonLooks();
     void focusFrameIsVisible();
+    void focusFrameFollowsActivation();
     void closeButtonEndsTheGame();
 
 private:
@@ -341,6 +342,27 @@ void TestCards::focusFrameIsVisible()
     QCOMPARE(pixelAt(m_form->grab().toImage(), inner), toQColor(kButtonLook.focus));
     button("Command2")->setFocus();
     QCOMPARE(pixelAt(m_form->grab().toImage(), inner), toQColor(kCardButtons[0].face));
+}
+
+void TestCards::focusFrameFollowsActivation()
+{
+    const QPointF inner(744 + kButtonLook.focusWidth - 0.5, 12);
+    const QColor frame = toQColor(kButtonLook.focus);
+    const QColor face = toQColor(kCardButtons[0].face);
+    // A window that has not been active yet already shows where the keys will go once it is.
+    Form1 opening;
+    QVERIFY(!opening.isActiveWindow());
+    QCOMPARE(pixelAt(opening.grab().toImage(), inner), frame);
+
+    // Once the game has lost the keyboard to another window, the frame goes, and it comes back with it.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(pixelAt(m_form->grab().toImage(), inner), face);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(pixelAt(m_form->grab().toImage(), inner), frame);
 }
 
 void TestCards::closeButtonEndsTheGame()
