@@ -53,7 +53,9 @@ red_at() {
 # Waits for the extended regular expression $1 in the protocol log after its line $2.
 logged_after() {
     for _ in $(seq 300); do
-        tail -n +"$(($2 + 1))" "$WESTON_LOG" | grep -Eq -- "$1" && return 0
+        # grep -c reads to the end: a reader that stops at the first match would cut tail off with SIGPIPE,
+        # which pipefail counts as a failure.
+        tail -n +"$(($2 + 1))" "$WESTON_LOG" | grep -Ec -- "$1" >/dev/null && return 0
         sleep 0.05
     done
     weston_fail "the game never logged $1"
@@ -122,7 +124,8 @@ shot before-card
 mark=$(lines)
 click $((cx + 760)) $((cy + 476))
 logged_after 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@' "$mark"
-card=$(tail -n +"$((mark + 1))" "$WESTON_LOG" | grep -Eom1 'xdg_toplevel@[0-9]+\.set_parent' | cut -d. -f1)
+card=$(awk -v from=$((mark + 1)) 'NR >= from && match($0, /xdg_toplevel@[0-9]+\.set_parent/) {
+    print substr($0, RSTART, RLENGTH); exit }' "$WESTON_LOG" | cut -d. -f1)
 for _ in $(seq 100); do
     away
     shot card

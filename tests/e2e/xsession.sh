@@ -6,6 +6,9 @@
 # the window manager asked for.
 
 xsession_fail() { echo "FAIL: $*" >&2; exit 1; }
+# Under set -e a command that fails where no check expects it ends the test without a word: say which one.
+set -o errtrace
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
 
 # The window managers the tests run under, each as its desktop starts it on X11.
 xsession_wm_command() {
