@@ -61,6 +61,13 @@ logged_after() {
     weston_fail "the game never logged $1"
 }
 lines() { wc -l <"$WESTON_LOG"; }
+# Clicks at $1, $2 and waits for the extended regular expression $3 in the protocol log after the click.
+click_logged() {
+    local mark
+    mark=$(lines)
+    click "$1" "$2"
+    logged_after "$3" "$mark"
+}
 
 weston_start_game "$game"
 board_at 782
@@ -78,18 +85,14 @@ red_at $((cx + 399)) $((cy + 305))
 
 # Maximise from the title bar: the window takes the whole output, the board stays whole in its corner and
 # the rest is the window's colour. Restore gives the board's size back.
-mark=$(lines)
-click $((wx + 782 - 40)) $((wy + 15))
-logged_after 'set_window_geometry\(0, 0, 1280, 1024\)' "$mark"
+click_logged $((wx + 782 - 40)) $((wy + 15)) 'set_window_geometry\(0, 0, 1280, 1024\)'
 board_at 1280
 red_at $((3 + 399)) $((30 + 305))
 read -r title < <(screen pixel "$shots/pixel.png" 300 8)
 read -r beyond < <(screen pixel "$shots/pixel.png" 1000 800)
 [ "$beyond" = "$title" ] || weston_fail "beyond the board the maximised window is $beyond, not the window colour $title"
 alive "after maximise"
-mark=$(lines)
-click $((1280 - 40)) 15
-logged_after 'set_window_geometry\(0, 0, 782, 545\)' "$mark"
+click_logged $((1280 - 40)) 15 'set_window_geometry\(0, 0, 782, 545\)'
 board_at 782
 cx=$((wx + 3)) cy=$((wy + 30))
 red_at $((cx + 399)) $((cy + 305))
@@ -136,9 +139,7 @@ read -r kx ky kw <<<"${found:?the card never appeared on the screen}"
 # While the card is open, the board takes no click: "X" there does not end the game. The card's own
 # maximise, logged after that click, shows that the click was handled.
 click $((cx + 760)) $((cy + 500))
-mark=$(lines)
-click $((kx + kw - 40)) $((ky + 15))
-logged_after 'set_window_geometry\(0, 0, 1280, 1024\)' "$mark"
+click_logged $((kx + kw - 40)) $((ky + 15)) 'set_window_geometry\(0, 0, 1280, 1024\)'
 alive "after a click on the board under the card and the card's maximise"
 mark=$(lines)
 click $((1280 - 40)) 15
@@ -148,9 +149,7 @@ xdotool key Return
 logged_after "$card\\.destroy" "$mark"
 
 # Minimised, the board leaves the screen; weston's switcher, Super+Tab, brings it back.
-mark=$(lines)
-click $((wx + 782 - 63)) $((wy + 15))
-logged_after 'set_minimized' "$mark"
+click_logged $((wx + 782 - 63)) $((wy + 15)) 'set_minimized'
 for _ in $(seq 100); do
     away
     shot gone
@@ -184,12 +183,8 @@ for _ in $(seq 150); do
     [ "$(screen pixel "$shots/small.png" 300 8)" = "$title" ] && break
     sleep 0.1
 done
-mark=$(lines)
-click $((782 - 40)) 15
-logged_after 'set_window_geometry\(0, 0, 760, 500\)' "$mark"
+click_logged $((782 - 40)) 15 'set_window_geometry\(0, 0, 760, 500\)'
 alive "after maximise on a small output"
-mark=$(lines)
-click $((760 - 40)) 15
-logged_after 'set_window_geometry\(0, 0, 782, 545\)' "$mark"
+click_logged $((760 - 40)) 15 'set_window_geometry\(0, 0, 782, 545\)'
 alive "after restore on a small output"
 echo "PASS: on native Wayland a flag drags, maximise and minimise keep the game, the card is modal, X and close end it with 0; maximise fits a small output"

@@ -53,20 +53,11 @@ weston_start_headless() {
 # from outside for weston to follow it. Sets WESTON_X to the Xvfb's display; the background is one colour.
 WESTON_BACKGROUND=32,64,96
 weston_start_on_x() {
-    local width=$1 height=$2 scale=${3:-1} number n tries
-    number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$((width * scale + 64))x$((height * scale + 64))x24" -nolisten tcp -noreset \
-        3>"$number" >/dev/null 2>&1 &
-    WESTON_PIDS+=($!)
-    for tries in $(seq 200); do
-        [ -s "$number" ] && break
-        kill -0 "${WESTON_PIDS[-1]}" 2>/dev/null || break
-        sleep 0.05
-    done
-    n=$(tr -cd 0-9 <"$number")
-    rm -f "$number"
-    [ -n "$n" ] || weston_fail "could not start Xvfb"
-    WESTON_X=:$n
+    local width=$1 height=$2 scale=${3:-1} n
+    xsession_start_xvfb $((width * scale + 64)) $((height * scale + 64)) || weston_fail "could not start Xvfb"
+    WESTON_PIDS+=("$XVFB_PID")
+    WESTON_X=$XVFB_DISPLAY
+    n=${XVFB_DISPLAY#:}
     cat >"$WESTON_DIR/weston.ini" <<EOF
 [shell]
 background-color=0xff204060

@@ -45,31 +45,44 @@ xsession_private_bus() {
     XSESSION_BUS=private exec dbus-run-session -- bash "$0" "$@"
 }
 
+# xsession_start_xvfb WIDTH HEIGHT: starts a private Xvfb of that size and waits until it takes connections;
+# sets XVFB_PID and XVFB_DISPLAY (":N"). The server takes the first free display itself and reports it, so
+# parallel tests never share one. Returns 1, with no server left running, if it does not start.
+xsession_start_xvfb() {
+    local number tries n
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for tries in $(seq 400); do
+        [ -s "$number" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    n=$(tr -cd 0-9 <"$number")
+    rm -f "$number"
+    if [ -z "$n" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        return 1
+    fi
+    XVFB_DISPLAY=:$n
+}
+
 # xsession_start [WIDTH [HEIGHT [WM]]]: a screen of WIDTH x HEIGHT (1280 x 1024) under WM, openbox unless
 # given. Fails with the window manager's last words when it does not start.
 xsession_start() {
     local width=${1:-1280} height=${2:-1024} wm=${3:-openbox}
-    local number n tries command
+    local tries command
     command=$(xsession_wm_command "$wm") || xsession_fail "no such window manager in the tests: $wm"
     command -v "${command%% *}" >/dev/null ||
         xsession_fail "$wm is not installed (see DEPS_TEST in tools/deps.sh), so its tests cannot run"
     [ "$wm" != kwin_x11 ] || [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] ||
         xsession_fail "kwin_x11 needs a session bus: run the test inside one (xsession_private_bus)"
     XSESSION_SCREEN_WIDTH=$width XSESSION_SCREEN_HEIGHT=$height XSESSION_WM_NAME=$wm
-    # The server takes the first free display itself and reports it, so parallel tests never share one.
     XSESSION_TMP=$(mktemp -d)
-    number=$XSESSION_TMP/display
-    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
-    XSESSION_XVFB=$!
     trap xsession_stop EXIT
-    for tries in $(seq 400); do
-        [ -s "$number" ] && break
-        kill -0 "$XSESSION_XVFB" 2>/dev/null || break
-        sleep 0.05
-    done
-    n=$(tr -cd 0-9 <"$number")
-    [ -n "$n" ] && kill -0 "$XSESSION_XVFB" 2>/dev/null || xsession_fail "could not start Xvfb"
-    export DISPLAY=":$n"
+    xsession_start_xvfb "$width" "$height" || xsession_fail "could not start Xvfb"
+    XSESSION_XVFB=$XVFB_PID
+    export DISPLAY=$XVFB_DISPLAY
     # Services that the session bus starts on demand, such as kwin's global shortcuts, get the display too.
     if [ "${XSESSION_BUS:-}" = private ]; then
         dbus-update-activation-environment DISPLAY >/dev/null 2>&1 || true

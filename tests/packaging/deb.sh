@@ -7,24 +7,11 @@
 set -euo pipefail
 build=$1 out=$2 version=$3 app_id=$4
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 
-rm -rf "$out"
-mkdir -p "$out"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 || {
-    cat "$out/cpack.log" >&2
-    fail "cpack -G DEB failed"
-}
-! grep -q '^CMake \(Warning\|Error\)' "$out/cpack.log" || fail "cpack warns:
-$(cat "$out/cpack.log")"
-
+cpack_one DEB "$build" "$out"
+deb=$PACKAGE
 arch=$(dpkg --print-architecture)
-debs=("$out"/*.deb)
-[ ${#debs[@]} = 1 ] || fail "cpack made ${#debs[@]} packages: ${debs[*]}"
-deb=${debs[0]}
 [ "$(basename "$deb")" = "zarnavia_${version}_$arch.deb" ] || fail "the package is called $(basename "$deb")"
 
 field() { dpkg-deb -f "$deb" "$1"; }

@@ -7,10 +7,7 @@
 set -euo pipefail
 build=$1 stage=$2 app_id=$3 gamesdir=$4
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 
 rm -rf "$stage"
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null

@@ -5,10 +5,7 @@
 # warning in the .deb in OUT; the other tags it finds are printed.
 set -euo pipefail
 out=$1
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 debs=("$out"/*.deb)
 [ -f "${debs[0]}" ] || fail "no .deb in $out"
 command -v lintian >/dev/null || fail "lintian is not installed (Debian package lintian)"

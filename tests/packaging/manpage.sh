@@ -5,10 +5,7 @@
 # compressed page without a warning, with every section a reader looks for.
 set -euo pipefail
 source=$1 installed=$2
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 
 warnings=$(groff -ww -z -man "$source" 2>&1) || fail "groff failed: $warnings"
 [ -z "$warnings" ] || fail "groff warns about $source:

@@ -5,10 +5,7 @@
 # game, and neither a test nor a benchmark nor the contact-sheet tool.
 set -euo pipefail
 source=$1
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cmake -S "$source" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

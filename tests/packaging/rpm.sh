@@ -7,26 +7,14 @@
 # Exits 77 (skipped) where rpmbuild is not installed.
 set -euo pipefail
 build=$1 out=$2 version=$3 app_id=$4 gamesdir=$5
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 if ! command -v rpmbuild >/dev/null || ! command -v rpm >/dev/null; then
     echo "rpmbuild is not installed (Debian package rpm): no RPM to check"
     exit 77
 fi
 
-rm -rf "$out"
-mkdir -p "$out"
-cpack --config "$build/CPackConfig.cmake" -G RPM -B "$out" >"$out/cpack.log" 2>&1 || {
-    cat "$out/cpack.log" >&2
-    fail "cpack -G RPM failed"
-}
-! grep -q '^CMake \(Warning\|Error\)' "$out/cpack.log" || fail "cpack warns:
-$(cat "$out/cpack.log")"
-rpms=("$out"/*.rpm)
-[ ${#rpms[@]} = 1 ] || fail "cpack made ${#rpms[@]} packages: ${rpms[*]}"
-package=${rpms[0]}
+cpack_one RPM "$build" "$out"
+package=$PACKAGE
 arch=$(rpm -qp --qf '%{ARCH}' "$package" 2>/dev/null)
 release=$(rpm -qp --qf '%{RELEASE}' "$package" 2>/dev/null)
 [ "$(basename "$package")" = "zarnavia-$version-$release.$arch.rpm" ] || fail "the package is called $(basename "$package")"

@@ -5,10 +5,7 @@
 # files; in a Git checkout, it holds every tracked file.
 set -euo pipefail
 build=$1 out=$2 source=$3 version=$4
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 rm -rf "$out"
 mkdir -p "$out"
 cpack --config "$build/CPackSourceConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {

@@ -5,10 +5,7 @@
 # window's app_id, so that Wayland shells match the window to its menu entry.
 set -euo pipefail
 stage=$1 app_id=$2
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
