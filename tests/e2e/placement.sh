@@ -4,8 +4,9 @@
 # Start after start, the window lands where the start-position formula puts it, with the frame the window
 # manager really draws, in each of COUNT starts in a row: under fluxbox, which frames a window only after it
 # has been mapped, or under openbox with the game starved of CPU, pinned to one core that two busy loops share
-# and at the lowest priority (or at NICE).
-# Usage: placement.sh GAME fluxbox|starved [COUNT [NICE]]
+# and at the lowest priority (or at NICE); or under openbox at a fractional or whole scale factor, set by the
+# assignment SCALE (such as QT_SCALE_FACTOR=1.75), within a device pixel of the formula in device pixels.
+# Usage: placement.sh GAME fluxbox|starved|scaled [COUNT [NICE|SCALE]]
 set -euo pipefail
 game=$1 how=$2 count=${3:-10} nice=${4:-19}
 . "$(dirname "$0")/xsession.sh"
@@ -21,7 +22,12 @@ starved)
     done
     run=(taskset -c 0 nice -n "$nice" "$game")
     ;;
-*) xsession_fail "usage: placement.sh GAME fluxbox|starved [COUNT [NICE]]" ;;
+scaled)
+    # Room for the board at three times its size.
+    xsession_start 3000 2000 openbox
+    run=(env "$4" "$game")
+    ;;
+*) xsession_fail "usage: placement.sh GAME fluxbox|starved|scaled [COUNT [NICE|SCALE]]" ;;
 esac
 
 misplaced=()
