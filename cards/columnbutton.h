@@ -31,7 +31,7 @@ private:
     bool showsFocus() const;
 
     const CardButton &m_row;
-    bool m_beforeFirstActivation = true;
+    bool m_beforeFirstActivation = true; // until the button first loses the keyboard
 };
 
 } // namespace zarnavia

@@ -54,6 +54,13 @@ void readNextCard(SeenCard &seen, QWidget *window)
     });
 }
 
+// A point inside the first button's focus frame, half a pixel in from its left edge, halfway down.
+QPointF onFirstFocusFrame()
+{
+    const QRect button = toLogicalRect(kCardButtons.front().rect);
+    return {button.left() + kButtonLook.focusWidth - 0.5, qreal(button.center().y())};
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject
 {
@@ -337,7 +344,7 @@ void TestCards::buttonLooks()
 
 void TestCards::focusFrameIsVisible()
 {
-    const QPointF inner(744 + kButtonLook.focusWidth - 0.5, 12);
+    const QPointF inner = onFirstFocusFrame();
     QCOMPARE(QApplication::focusWidget(), button("Command1"));
     QCOMPARE(pixelAt(m_form->grab().toImage(), inner), toQColor(kButtonLook.focus));
     button("Command2")->setFocus();
@@ -346,7 +353,7 @@ void TestCards::focusFrameIsVisible()
 
 void TestCards::focusFrameFollowsActivation()
 {
-    const QPointF inner(744 + kButtonLook.focusWidth - 0.5, 12);
+    const QPointF inner = onFirstFocusFrame();
     const QColor frame = toQColor(kButtonLook.focus);
     const QColor face = toQColor(kCardButtons[0].face);
     // A window that has not been active yet already shows where the keys will go once it is.
