@@ -20,6 +20,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtGui/QWindow>
+#include <QtSvg/QSvgRenderer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
@@ -27,9 +28,23 @@ namespace zarnavia {
 
 namespace {
 
-const QEvent::Type kSetIconEvent = QEvent::Type(QEvent::registerEventType());
-// Below the priority of the widgets' update requests, which is Qt::LowEventPriority.
-constexpr int kAfterRepaints = Qt::LowEventPriority - 1;
+// The window icon at each of kWindowIconSides, drawn by the SVG renderer that the board uses already. A QIcon
+// made from the SVG file would load an icon engine plugin, and the window would hold its pictures twice.
+QIcon drawnWindowIcon()
+{
+    QSvgRenderer renderer(QString::fromUtf8(kGameWindow.icon));
+    QIcon icon;
+    for (const int side : kWindowIconSides) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
+    return icon;
+}
 
 } // namespace
 
@@ -44,12 +59,11 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
 
     // The window exists from here on, so it can be kept off the task bar before it is first shown. The
-    // window manager is asked about its frame now and answers while the children are made, which waits for
-    // the fonts that the scenery's first worker loads.
+    // window manager is asked about its frame now and answers while the icon and the children are made; the
+    // buttons wait for the fonts that the scenery's first worker loads.
     winId();
     skipTaskbar(windowHandle());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
-    windowHandle()->installEventFilter(this);
     m_placement = X11Placement::start(this);
     if (m_placement)
         connect(m_placement, &X11Placement::frameSettled, this, [this] {
@@ -58,6 +72,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
         });
     else
         placeOnScreen();
+    setWindowIcon(drawnWindowIcon());
 
     // The flags from the bottom of their stack up, over the scenery, then the card column over them: each
     // new child is drawn over the ones before it.
@@ -97,19 +112,6 @@ void Form1::placeOnScreen()
     const StartPosition start = windowStartPosition(twips(area.width()), twips(area.height()),
                                                     twips(outer.width()), twips(outer.height()));
     move(area.topLeft() + QPoint(qRound(start.left / kTwipsPerPixel), qRound(start.top / kTwipsPerPixel)));
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_exposed &&
-        windowHandle()->isExposed()) {
-        m_exposed = true;
-        windowHandle()->removeEventFilter(this);
-        // The first frame does not need the icon, which is rendered at several sizes: set it after, and
-        // after the repaints already asked for, such as the focus frame once the window is activated.
-        QCoreApplication::postEvent(this, new QEvent(kSetIconEvent), kAfterRepaints);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool Form1::event(QEvent *event)
@@ -154,13 +156,6 @@ void Form1::bringBackCard()
     if (card->windowState() & Qt::WindowMinimized)
         card->setWindowState(card->windowState() & ~Qt::WindowMinimized);
     card->activateWindow();
-}
-
-void Form1::customEvent(QEvent *event)
-{
-    if (event->type() == kSetIconEvent)
-        setWindowIcon(QIcon(QString::fromUtf8(kGameWindow.icon)));
-    QWidget::customEvent(event);
 }
 
 void Form1::updatePlacements()

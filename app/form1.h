@@ -43,8 +43,6 @@ protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void customEvent(QEvent *event) override;
 
 private:
     // Puts the window's outer top-left corner where windowStartPosition says, on the primary screen, with the
@@ -63,7 +61,6 @@ private:
     CardColumn *m_cards = nullptr;
     QPointer<X11Placement> m_placement; // until the window is in place on X11
     bool m_showWhenPlaced = false;      // shown while the placement still waited for the frame
-    bool m_exposed = false;
 };
 
 } // namespace zarnavia

@@ -5,6 +5,7 @@
 #include "app/translation.h"
 #include "app/waylandmaximise.h"
 
+#include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -20,6 +21,10 @@ int main(int argc, char *argv[])
     if (!desktop.platform.empty())
         qputenv("QT_QPA_PLATFORM", desktop.platform.c_str());
     QApplication app(argc, argv);
+    // Qt's raster engine spreads each large fill over the global pool, which would start a thread per core
+    // that then idles with its stack and heap. The board draws in a few threads of its own; two more are
+    // plenty for the fills.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     QApplication::setApplicationName(QStringLiteral("zarnavia"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.zarnavia.Zarnavia"));
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))

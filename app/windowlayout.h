@@ -6,6 +6,8 @@
 #include "board/rgbcolour.h"
 #include "board/twiprect.h"
 
+#include <array>
+
 namespace zarnavia {
 
 struct WindowLayout
@@ -18,6 +20,10 @@ struct WindowLayout
     // The board fills the client area.
     constexpr TwipRect clientRect() const { return kClientArea; }
 };
+
+// The sides of the window icon's pictures, in pixels: those that Qt offers X11 window managers for a
+// scalable icon.
+inline constexpr std::array<int, 4> kWindowIconSides{16, 32, 64, 128};
 
 inline constexpr WindowLayout kGameWindow{"Form1", "Зарнавия", kBoardBackground, ":/icons/zarnavia.svg"};
 

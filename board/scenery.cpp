@@ -24,9 +24,9 @@ namespace zarnavia {
 
 namespace {
 
-// Draws one square into `size` (logical pixels) from (0, 0): its fill and its number, or START and
-// FINISH in their frames.
-void drawSquare(QPainter &painter, const BoardSquare &square, const QSizeF &size)
+// Draws one square into `size` (logical pixels) from (0, 0): its fill and its number in `numberFont` (set at
+// 100 pixels), or START and FINISH in their frames.
+void drawSquare(QPainter &painter, const BoardSquare &square, const QSizeF &size, const QFont &numberFont)
 {
     const SquareLook &look = squareLook(square.kind);
     painter.fillRect(QRectF(QPointF(0, 0), size), toQColor(look.fill));
@@ -47,7 +47,7 @@ void drawSquare(QPainter &painter, const BoardSquare &square, const QSizeF &size
     // Set the font at 100 pixels and scale it, so the number keeps its exact share of the height.
     const double unit = height / 100.0;
     painter.scale(unit, unit);
-    painter.setFont(serifFont(kSquareNumber.family, kSquareNumber.bold, kSquareNumber.height * 100));
+    painter.setFont(numberFont);
     painter.setPen(toQColor(kSquareNumber.colour));
     const QString number = QString::number(square.number);
     const QFontMetricsF metrics(painter.font());
@@ -211,6 +211,8 @@ void Scenery::render(Panel &panel)
 
 void Scenery::drawSquares()
 {
+    // First of all: the first font loads the font database, which the window's own set-up waits for.
+    const QFont numberFont = serifFont(kSquareNumber.family, kSquareNumber.bold, kSquareNumber.height * 100);
     QImage picture(clientDeviceSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(m_ratio);
     picture.fill(toQColor(kBoardBackground));
@@ -221,7 +223,7 @@ void Scenery::drawSquares()
         const DevicePlacement place = placeOnDevice(square.rect, m_ratio);
         painter.save();
         painter.translate(originOf(place, m_ratio));
-        drawSquare(painter, square, sizeOf(place, m_ratio));
+        drawSquare(painter, square, sizeOf(place, m_ratio), numberFont);
         painter.restore();
     }
     painter.end();
