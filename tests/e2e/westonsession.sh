@@ -5,7 +5,15 @@
 # weston_start_on_x also needs Xvfb, xdotool and ImageMagick's import and convert.
 # Afterwards WESTON_SOCKET names the compositor's socket in the private XDG_RUNTIME_DIR (mode 0700).
 
-weston_fail() { echo "FAIL: $*" >&2; exit 1; }
+# Names the failure, with what the game said last besides its protocol trace, whose lines start with "[".
+weston_fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "${WESTON_LOG:-}" ]; then
+        echo "the game's last words:" >&2
+        grep -v '^\[' "$WESTON_LOG" | tail -n 5 >&2 || true
+    fi
+    exit 1
+}
 # For xsession_wait_exit, which waits for the game to end and keeps its status in XSESSION_STATUS.
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
