@@ -22,7 +22,6 @@
 #include <QtGui/QWindow>
 #include <QtSvg/QSvgRenderer>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QPushButton>
 
 namespace zarnavia {
 
@@ -81,8 +80,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     m_drag = new TokenDrag(this, m_flags, kStacking);
     m_cards = new CardColumn(this);
     connect(m_cards, &CardColumn::closeRequested, this, &Form1::closeGame);
-    if (!m_cards->buttons().empty())
-        m_cards->buttons().front()->setFocus();
 }
 
 Form1::~Form1() = default;

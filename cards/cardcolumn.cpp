@@ -43,9 +43,14 @@ CardColumn::CardColumn(QWidget *window) : QObject(window)
         byTab.push_back(&row);
     std::sort(byTab.begin(), byTab.end(),
               [](const CardButton *a, const CardButton *b) { return a->tabIndex < b->tabIndex; });
+    const auto buttonOf = [this](const CardButton *row) {
+        return static_cast<ColumnButton *>(m_buttons[std::size_t(row - kCardButtons.data())]);
+    };
     for (std::size_t i = 1; i < byTab.size(); ++i)
-        QWidget::setTabOrder(m_buttons[std::size_t(byTab[i - 1] - kCardButtons.data())],
-                             m_buttons[std::size_t(byTab[i] - kCardButtons.data())]);
+        QWidget::setTabOrder(buttonOf(byTab[i - 1]), buttonOf(byTab[i]));
+    // The window opens with the keyboard on the first button in tab order.
+    if (!byTab.empty())
+        buttonOf(byTab.front())->takeFirstFocus();
 }
 
 } // namespace zarnavia

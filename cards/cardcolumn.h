@@ -17,8 +17,9 @@ struct EventCard;
 void showCard(const EventCard &card, QWidget *parent);
 
 // The column of card buttons at the window's right edge. The buttons are children of the window,
-// created from the lowest in the stack to the highest, and the only controls that take the focus.
-// Each paints itself; the window and the cards keep the platform's own look.
+// created from the lowest in the stack to the highest, and the only controls that take the focus; the
+// first in tab order has it as the window opens. Each paints itself; the window and the cards keep the
+// platform's own look.
 class CardColumn : public QObject
 {
     Q_OBJECT

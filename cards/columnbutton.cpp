@@ -42,6 +42,22 @@ void ColumnButton::paintEvent(QPaintEvent *)
                           palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
+void ColumnButton::takeFirstFocus()
+{
+    setFocus();
+    setDefault(true);
+}
+
+void ColumnButton::focusInEvent(QFocusEvent *event)
+{
+    // The window's first activation brings the keyboard to the button that its first frame already drew
+    // with the focus frame, and that takeFirstFocus made the default: nothing changes on screen, so the
+    // repaint that taking the focus asks for is left out.
+    if (m_beforeFirstActivation && isDefault())
+        return;
+    QPushButton::focusInEvent(event);
+}
+
 void ColumnButton::focusOutEvent(QFocusEvent *event)
 {
     m_beforeFirstActivation = false;

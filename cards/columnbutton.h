@@ -21,8 +21,13 @@ public:
 
     const CardButton &row() const { return m_row; }
 
+    // Gives the button the keyboard before its window is first shown, and with it the default state that
+    // the keyboard gives an auto-default button. The window is hidden, so neither asks for a repaint.
+    void takeFirstFocus();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:

@@ -99,6 +99,7 @@ private slots:
     void buttonLooks();
     void focusFrameIsVisible();
     void focusFrameFollowsActivation();
+    void firstActivationRedrawsNothing();
     void closeButtonEndsTheGame();
 
 private:
@@ -370,6 +371,29 @@ void TestCards::focusFrameFollowsActivation()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QCOMPARE(pixelAt(m_form->grab().toImage(), inner), frame);
+}
+
+void TestCards::firstActivationRedrawsNothing()
+{
+    // The window opens with the keyboard on the first button, drawn with the focus frame and the default
+    // state that the keyboard brings. The window manager's activation then hands over the keyboard, and
+    // nothing on screen changes. (The offscreen platform activates a window as it is shown, so the focus
+    // comes here as the window manager's would.)
+    QPushButton *first = button("Command1");
+    QCOMPARE(QApplication::focusWidget(), first);
+    QVERIFY(first->isDefault());
+    PaintCounter counter;
+    first->installEventFilter(&counter);
+    QFocusEvent activation(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(first, &activation);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(counter.paints, 0);
+
+    // Once it has lost the keyboard, taking it back redraws the frame.
+    button("Command2")->setFocus();
+    first->setFocus();
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(pixelAt(m_form->grab().toImage(), onFirstFocusFrame()), toQColor(kButtonLook.focus));
 }
 
 void TestCards::closeButtonEndsTheGame()
