@@ -8,7 +8,10 @@
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -20,6 +23,9 @@ int main(int argc, char *argv[])
     }
     if (!desktop.platform.empty())
         qputenv("QT_QPA_PLATFORM", desktop.platform.c_str());
+    // Fontconfig reads its configuration and its caches before the first font can be found, which takes
+    // several milliseconds and needs no display: it does so while the toolkit connects to one.
+    std::jthread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
     // Qt's raster engine spreads each large fill over the global pool, which would start a thread per core
     // that then idles with its stack and heap. The board draws in a few threads of its own; two more are
@@ -33,6 +39,8 @@ int main(int argc, char *argv[])
     // The game speaks Russian, so the message boxes' own buttons should too.
     zarnavia::installToolkitTranslation(app);
 
+    // The window's first widgets ask for fonts.
+    fontConfiguration.join();
     zarnavia::Form1 form;
     form.show();
     form.activateWindow();

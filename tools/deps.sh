@@ -31,7 +31,7 @@ deps_install() {
 }
 
 # What building and running the game needs.
-DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev qt6-translations-l10n fonts-liberation2)
+DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libfontconfig-dev qt6-translations-l10n fonts-liberation2)
 # What the tests add: an X server, the window managers of the big desktops (openbox, xfwm4, mutter, kwin,
 # and fluxbox, which frames windows late) and a Wayland compositor with Qt's Wayland plugin, about 90 MB
 # without recommends; a session bus and the accessibility bus with its Python bindings; tools to drive
