@@ -127,6 +127,11 @@ const QImage &Scenery::picture(double ratio)
         renderPending();
         m_composed.wait(false);
         m_workers.clear();
+#ifdef __GLIBC__
+        // What the workers freed in their own heaps, their scratch memory and, as they ended, their font
+        // caches, goes back to the system before the window makes its buffers.
+        malloc_trim(0);
+#endif
     }
     return m_picture;
 }
@@ -263,11 +268,6 @@ void Scenery::compose()
     painter.end();
     m_picture.convertTo(QImage::Format_RGB888);
     m_picture.setDevicePixelRatio(m_ratio);
-#ifdef __GLIBC__
-    // The workers' scratch memory, freed in their own heaps, goes back to the system before the window
-    // makes its buffers.
-    malloc_trim(0);
-#endif
 }
 
 } // namespace zarnavia
