@@ -6,6 +6,7 @@
 set -euo pipefail
 stage=$1 app_id=$2
 . "$(dirname "$0")/../e2e/xsession.sh"
+xsession_private_bus "$@"
 xsession_start 1280 1024
 
 desktop=$stage/usr/share/applications/$app_id.desktop

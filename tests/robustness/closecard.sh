@@ -6,6 +6,7 @@
 set -euo pipefail
 game=$1
 . "$(dirname "$0")/../e2e/xsession.sh"
+xsession_private_bus "$@"
 xsession_start 1280 1024
 
 for how in keyboard mouse; do
