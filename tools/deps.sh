@@ -41,4 +41,4 @@ DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format desktop
            xfwm4 mutter kwin-x11 fluxbox weston qt6-wayland dbus dbus-bin at-spi2-core python3-pyatspi
            wmctrl lintian reuse rpm groff man-db)
 # What the benchmark adds: an X server, a window manager and the X extensions its start-up probe watches with.
-DEPS_BENCH=(xvfb openbox x11-utils libxcb-damage0-dev libxcb-shm0-dev)
+DEPS_BENCH=(xvfb openbox x11-utils dbus dbus-bin libxcb-damage0-dev libxcb-shm0-dev)
