@@ -7,9 +7,10 @@
 // settled frame. Each program's settled frame comes from a first, uncounted run: what the window shows
 // after 1.5 s without drawing. In the counted runs an XDamage object reports every drawing into the
 // window, the window is read back through MIT-SHM after each report and compared with the settled frame,
-// and the first equal read-back stops the clock at the last drawing reported before it. Peak memory is
-// VmHWM of the live process once its window has settled. Idle CPU is utime + stime of all its threads,
-// with their context switches and the drawings reported, over a quiet span after that.
+// and the first equal read-back stops the clock at the report of the last drawing that the server made
+// before that read-back. Peak memory is VmHWM of the live process once its window has settled. Idle CPU
+// is utime + stime of all its threads, with their context switches and the drawings reported, over a
+// quiet span after that.
 
 #include "app/windowlayout.h"
 #include "bench/benchtable.h"
@@ -154,6 +155,10 @@ private:
     bool m_destroyed = false;
     bool m_damaged = false;    // drawn since the last read-back
     qint64 m_lastDrawing = -1; // ns from the spawn to the latest damage report
+    // The latest report of a drawing that the server made before it read back the window for the pending or
+    // last read-back; reports of later drawings arrive while the read-back is waited for, too.
+    qint64 m_lastDrawingRead = -1;
+    std::uint16_t m_readBackSequence = 0; // the read-back request's sequence number, as events carry it
     int m_drawings = 0;
 };
 
@@ -263,6 +268,10 @@ void Probe::handle(const xcb_generic_event_t *event)
             return;
         m_damaged = true;
         m_lastDrawing = now();
+        // An event carries the number of the last request of ours that the server had handled when it made
+        // the event: below the read-back's, the drawing was made before the window was read.
+        if (std::int16_t(event->sequence - m_readBackSequence) < 0)
+            m_lastDrawingRead = m_lastDrawing;
         ++m_drawings;
         log("drawing reported");
     }
@@ -291,24 +300,24 @@ std::optional<Pixels> Probe::grab()
     const auto height = std::uint16_t(m_size.height());
     Pixels pixels(count);
     xcb_generic_error_t *error = nullptr;
+    // Every report handled so far is of a drawing made before this read-back.
+    m_lastDrawingRead = m_lastDrawing;
     if (m_shared) {
+        const xcb_shm_get_image_cookie_t cookie = xcb_shm_get_image(
+            m_connection, m_window, 0, 0, width, height, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, 0);
+        m_readBackSequence = std::uint16_t(cookie.sequence);
         const std::unique_ptr<xcb_shm_get_image_reply_t, decltype(&std::free)> reply(
-            xcb_shm_get_image_reply(m_connection,
-                                    xcb_shm_get_image(m_connection, m_window, 0, 0, width, height, ~0u,
-                                                      XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, 0),
-                                    &error),
-            &std::free);
+            xcb_shm_get_image_reply(m_connection, cookie, &error), &std::free);
         std::free(error);
         if (!reply || reply->size != count * 4)
             return std::nullopt;
         std::memcpy(pixels.data(), m_shared, count * 4);
     } else {
+        const xcb_get_image_cookie_t cookie =
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0, width, height, ~0u);
+        m_readBackSequence = std::uint16_t(cookie.sequence);
         const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-            xcb_get_image_reply(
-                m_connection,
-                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0, width, height, ~0u),
-                &error),
-            &std::free);
+            xcb_get_image_reply(m_connection, cookie, &error), &std::free);
         std::free(error);
         if (!reply || std::size_t(xcb_get_image_data_length(reply.get())) != count * 4)
             return std::nullopt;
@@ -326,7 +335,7 @@ RunResult Probe::run(const std::string &program, Pixels &reference, bool sampleI
     RunResult result;
     m_window = 0;
     m_mapped = m_destroyed = m_damaged = false;
-    m_lastDrawing = m_mappedAt = -1;
+    m_lastDrawing = m_lastDrawingRead = m_mappedAt = -1;
     m_drawings = 0;
     drain();
 
@@ -367,7 +376,7 @@ RunResult Probe::run(const std::string &program, Pixels &reference, bool sampleI
                 continue;
             last = std::move(*pixels);
             if (!takingReference && complete < 0 && last == reference)
-                complete = std::max(m_lastDrawing, m_mappedAt);
+                complete = std::max(m_lastDrawingRead, m_mappedAt);
         }
         const qint64 quiet = now() - m_lastDrawing;
         if (takingReference && !last.empty() && m_lastDrawing >= 0 && quiet > kReferenceQuiet) {
