@@ -12,7 +12,6 @@ seed=${ZARNAVIA_STORM_SEED:-$(($(date +%s%N) % 1000000))}
 actions=${ZARNAVIA_STORM_ACTIONS:-400}
 RANDOM=$seed
 . "$(dirname "$0")/../e2e/xsession.sh"
-xsession_private_bus "$@"
 xsession_start 1280 1024
 fail() { xsession_fail "$* (storm seed $seed; repeat with ZARNAVIA_STORM_SEED=$seed)"; }
 echo "Storm seed $seed, $actions actions"
@@ -25,6 +24,9 @@ restarts=0
 read -r x_left x_top _ x_height <<<"$XSESSION_BUTTON_X_RECT"
 
 start_game() {
+    # The pointer away from where the window opens: a button under it would open with its hover face, and
+    # the storm may have left it over "X".
+    xdotool mousemove 0 0
     xsession_start_game 30 "$game" || fail "the window did not appear"
     pid=$XSESSION_GAME win=$XSESSION_WINDOW
     xsession_wait_ready "$win"
