@@ -45,6 +45,12 @@ xsession_private_bus() {
     XSESSION_BUS=private exec dbus-run-session -- bash "$0" "$@"
 }
 
+# Leaves the calling script with no session bus at all, as on a bare X session, and keeps libdbus from trying to
+# start one: it would fork the game's process for that as the accessibility bridge starts.
+xsession_no_bus() {
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zarnavia-no-session-bus
+}
+
 # xsession_start_xvfb WIDTH HEIGHT: starts a private Xvfb of that size and waits until it takes connections;
 # sets XVFB_PID and XVFB_DISPLAY (":N"). The server takes the first free display itself and reports it, so
 # parallel tests never share one. Returns 1, with no server left running, if it does not start.
