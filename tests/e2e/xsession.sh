@@ -120,6 +120,15 @@ xsession_stop() {
     done
     [ -n "${XSESSION_WM:-}" ] && kill "$XSESSION_WM" 2>/dev/null
     [ -n "${XSESSION_XVFB:-}" ] && kill "$XSESSION_XVFB" 2>/dev/null
+    # Each gets a few seconds to end; one that does not (a window manager that once hung on its way out)
+    # is killed, so that the test ends with its own verdict.
+    local deadline=$((SECONDS + 5))
+    for pid in ${XSESSION_GAME:-} ${XSESSION_HELPERS:-} ${XSESSION_WM:-} ${XSESSION_XVFB:-}; do
+        while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+            sleep 0.05
+        done
+        kill -9 "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null
     [ -n "${XSESSION_TMP:-}" ] && rm -rf "$XSESSION_TMP"
     return 0
