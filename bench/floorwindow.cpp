@@ -10,7 +10,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QPushButton>
 
 namespace zarnavia {
 
@@ -34,8 +33,6 @@ FloorWindow::FloorWindow(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
     m_cards = new CardColumn(this);
-    if (!m_cards->buttons().empty())
-        m_cards->buttons().front()->setFocus();
 }
 
 const QPixmap &FloorWindow::background()

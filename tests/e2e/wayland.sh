@@ -43,7 +43,6 @@ printf '[Paths]\nPlugins = %s\n' "$WESTON_DIR/bare/plugins" >"$WESTON_DIR/bare/q
 # Wayland gets it.
 (
     . "$here/xsession.sh"
-    xsession_no_bus
     xsession_start 1280 1024
     export WAYLAND_DISPLAY=$WESTON_SOCKET
     log=$WESTON_DIR/x11.log

@@ -45,12 +45,6 @@ xsession_private_bus() {
     XSESSION_BUS=private exec dbus-run-session -- bash "$0" "$@"
 }
 
-# Leaves the calling script with no session bus at all, as on a bare X session, and keeps libdbus from trying to
-# start one: it would fork the game's process for that as the accessibility bridge starts.
-xsession_no_bus() {
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zarnavia-no-session-bus
-}
-
 # xsession_start_xvfb WIDTH HEIGHT: starts a private Xvfb of that size and waits until it takes connections;
 # sets XVFB_PID and XVFB_DISPLAY (":N"). The server takes the first free display itself and reports it, so
 # parallel tests never share one. Returns 1, with no server left running, if it does not start.
@@ -83,6 +77,9 @@ xsession_start() {
         xsession_fail "$wm is not installed (see DEPS_TEST in tools/deps.sh), so its tests cannot run"
     [ "$wm" != kwin_x11 ] || [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] ||
         xsession_fail "kwin_x11 needs a session bus: run the test inside one (xsession_private_bus)"
+    # Without a session bus, as on a bare X session, libdbus would try to start one for the game's
+    # accessibility bridge and fork the game's process to do so: an address that leads nowhere stops that.
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/no-session-bus
     XSESSION_SCREEN_WIDTH=$width XSESSION_SCREEN_HEIGHT=$height XSESSION_WM_NAME=$wm
     XSESSION_TMP=$(mktemp -d)
     trap xsession_stop EXIT

@@ -12,7 +12,6 @@ seed=${ZARNAVIA_STORM_SEED:-$(($(date +%s%N) % 1000000))}
 actions=${ZARNAVIA_STORM_ACTIONS:-400}
 RANDOM=$seed
 . "$(dirname "$0")/../e2e/xsession.sh"
-xsession_no_bus
 xsession_start 1280 1024
 fail() { xsession_fail "$* (storm seed $seed; repeat with ZARNAVIA_STORM_SEED=$seed)"; }
 echo "Storm seed $seed, $actions actions"
