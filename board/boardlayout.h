@@ -50,8 +50,24 @@ struct PicturePanel
     std::string_view control;
     TwipRect rect;
     int square;               // the Penalty or Bonus square it illustrates
-    std::string_view label;   // UTF-8, drawn inside the picture; empty for none
-    std::string_view picture; // resource path of its SVG
+    std::string_view picture; // resource path of its SVG, whose user units are the panel's twips
+};
+
+// A line of text drawn over a panel's picture: its label, such as the year of the invention, or letters
+// that belong to the picture. The pictures themselves hold no text.
+struct PanelText
+{
+    std::string_view panel; // the panel's control
+    std::string_view text;  // UTF-8
+    TwipPoint baseline;     // the middle of the text's baseline, from the panel's top-left corner
+    double height;          // the font's pixel size, in twips
+    RgbColour colour;
+};
+
+struct PanelTextLook
+{
+    const char *family;
+    bool bold;
 };
 
 // The colour of the board wherever no square or picture covers it.
@@ -175,24 +191,52 @@ inline constexpr std::array<BoardSquare, 100> kSquares{{
 }};
 
 inline constexpr std::array<PicturePanel, 18> kPanels{{
-    {"Image1", {4800, 5400, 1095, 1335}, 7, "18    79", ":/panels/image1.svg"},
-    {"Image5", {9120, 6200, 2175, 1095}, 14, "1877", ":/panels/image5.svg"},
-    {"Image6", {8880, 4800, 1455, 855}, 26, "1269", ":/panels/image6.svg"},
-    {"Image4", {6240, 5040, 1815, 1695}, 28, "1895", ":/panels/image4.svg"},
-    {"Image8", {5520, 3360, 975, 1455}, 31, "1853", ":/panels/image8.svg"},
-    {"Image3", {2640, 5400, 1815, 1335}, 37, "1907", ":/panels/image3.svg"},
-    {"Image2", {120, 6120, 1935, 1335}, 41, "", ":/panels/image2.svg"},
-    {"Image10", {600, 3600, 2055, 1815}, 45, "1769", ":/panels/image10.svg"},
-    {"Image12", {120, 1560, 1335, 1695}, 50, "1783", ":/panels/image12.svg"},
-    {"Image61", {3120, 3630, 1455, 1335}, 56, "", ":/panels/image61.svg"},
-    {"Image118", {4360, 1800, 1335, 1575}, 59, "", ":/panels/image118.svg"},
-    {"Image7", {7080, 2880, 1575, 1335}, 65, "1609", ":/panels/image7.svg"},
-    {"Image9", {9360, 2400, 1575, 1815}, 72, "1817", ":/panels/image9.svg"},
-    {"Image16", {9050, 720, 1455, 975}, 73, "1896", ":/panels/image16.svg"},
-    {"Image15", {7080, 960, 1935, 975}, 80, "1900", ":/panels/image15.svg"},
-    {"Image14", {5280, 720, 1815, 1335}, 87, "III век до н.э.", ":/panels/image14.svg"},
-    {"Image17", {2400, 120, 1935, 1320}, 89, "1907", ":/panels/image17.svg"},
-    {"Image13", {1920, 1880, 1935, 1335}, 94, "1825", ":/panels/image13.svg"},
+    {"Image1", {4800, 5400, 1095, 1335}, 7, ":/panels/image1.svg"},
+    {"Image5", {9120, 6200, 2175, 1095}, 14, ":/panels/image5.svg"},
+    {"Image6", {8880, 4800, 1455, 855}, 26, ":/panels/image6.svg"},
+    {"Image4", {6240, 5040, 1815, 1695}, 28, ":/panels/image4.svg"},
+    {"Image8", {5520, 3360, 975, 1455}, 31, ":/panels/image8.svg"},
+    {"Image3", {2640, 5400, 1815, 1335}, 37, ":/panels/image3.svg"},
+    {"Image2", {120, 6120, 1935, 1335}, 41, ":/panels/image2.svg"},
+    {"Image10", {600, 3600, 2055, 1815}, 45, ":/panels/image10.svg"},
+    {"Image12", {120, 1560, 1335, 1695}, 50, ":/panels/image12.svg"},
+    {"Image61", {3120, 3630, 1455, 1335}, 56, ":/panels/image61.svg"},
+    {"Image118", {4360, 1800, 1335, 1575}, 59, ":/panels/image118.svg"},
+    {"Image7", {7080, 2880, 1575, 1335}, 65, ":/panels/image7.svg"},
+    {"Image9", {9360, 2400, 1575, 1815}, 72, ":/panels/image9.svg"},
+    {"Image16", {9050, 720, 1455, 975}, 73, ":/panels/image16.svg"},
+    {"Image15", {7080, 960, 1935, 975}, 80, ":/panels/image15.svg"},
+    {"Image14", {5280, 720, 1815, 1335}, 87, ":/panels/image14.svg"},
+    {"Image17", {2400, 120, 1935, 1320}, 89, ":/panels/image17.svg"},
+    {"Image13", {1920, 1880, 1935, 1335}, 94, ":/panels/image13.svg"},
+}};
+
+inline constexpr PanelTextLook kPanelTextLook{"Times New Roman", true};
+
+inline constexpr RgbColour kNavyText{0, 0, 128};
+inline constexpr RgbColour kSlateText{51, 51, 153};
+
+inline constexpr std::array<PanelText, 20> kPanelTexts{{
+    {"Image1", "18", {245, 1170}, 230, kNavyText},
+    {"Image1", "79", {850, 1170}, 230, kNavyText},
+    {"Image5", "1877", {1110, 712}, 250, {255, 255, 153}},
+    {"Image6", "1269", {1095, 490}, 220, kSlateText},
+    {"Image6", "С", {420, 196}, 175, {0, 0, 0}},
+    {"Image6", "З", {150, 488}, 175, {0, 0, 0}},
+    {"Image6", "В", {692, 488}, 175, {0, 0, 0}},
+    {"Image6", "Ю", {420, 780}, 175, {0, 0, 0}},
+    {"Image4", "1895", {390, 1330}, 230, kSlateText},
+    {"Image8", "1853", {487, 1375}, 230, kSlateText},
+    {"Image3", "1907", {435, 1230}, 230, kNavyText},
+    {"Image10", "1769", {1560, 205}, 205, kNavyText},
+    {"Image12", "1783", {600, 1585}, 205, kNavyText},
+    {"Image7", "1609", {400, 215}, 205, kNavyText},
+    {"Image9", "1817", {785, 1720}, 205, kNavyText},
+    {"Image16", "1896", {1082.5, 182}, 205, kNavyText},
+    {"Image15", "1900", {1010, 425}, 205, kNavyText},
+    {"Image14", "III век до н.э.", {907.5, 1247}, 160, kNavyText},
+    {"Image17", "1907", {1565, 200}, 205, kNavyText},
+    {"Image13", "1825", {375, 200}, 205, kNavyText},
 }};
 
 // How the panels stack with the squares: the one panel drawn over the squares, and the others under
@@ -228,7 +272,25 @@ constexpr const PicturePanel *panelByControl(std::string_view control)
     return nullptr;
 }
 
+constexpr bool panelHasTexts(std::string_view control)
+{
+    for (const PanelText &text : kPanelTexts)
+        if (text.panel == control)
+            return true;
+    return false;
+}
+
 namespace detail {
+// Every text stands on a panel.
+constexpr bool textsOnPanels()
+{
+    for (const PanelText &text : kPanelTexts)
+        if (!panelByControl(text.panel))
+            return false;
+    return true;
+}
+static_assert(textsOnPanels());
+
 // Every panel stands exactly once in the stacking.
 constexpr bool panelsStackOnce()
 {

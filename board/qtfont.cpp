@@ -6,6 +6,7 @@
 #include <QtCore/QMutex>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
+#include <QtGui/QPaintDevice>
 
 namespace zarnavia {
 
@@ -50,6 +51,14 @@ QFont serifFont(const char *family, bool bold, int pixelSize)
     font.setStyleHint(QFont::Serif);
     font.setBold(bold);
     font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont serifFont(const char *family, bool bold, double pixelSize, const QPaintDevice &device)
+{
+    constexpr double kPointsPerInch = 72;
+    QFont font = serifFont(family, bold, 1);
+    font.setPointSizeF(pixelSize * kPointsPerInch / device.logicalDpiY());
     return font;
 }
 

@@ -9,6 +9,7 @@
 #include "board/qtfont.h"
 
 #include <QtCore/QThread>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
@@ -67,6 +68,24 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
+// Draws the panel's texts, each centred on its baseline point, over a picture that fills `size`.
+void drawTexts(QPainter &painter, const PicturePanel &panel, const QSizeF &size)
+{
+    const double toX = size.width() / panel.rect.width;
+    const double toY = size.height() / panel.rect.height;
+    for (const PanelText &text : kPanelTexts) {
+        if (text.panel != panel.control)
+            continue;
+        const QFont font =
+            serifFont(kPanelTextLook.family, kPanelTextLook.bold, text.height * toY, *painter.device());
+        const QString line = toQString(text.text);
+        const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(line);
+        painter.setFont(font);
+        painter.setPen(toQColor(text.colour));
+        painter.drawText(QPointF(text.baseline.x * toX - advance / 2, text.baseline.y * toY), line);
+    }
+}
+
 QRect deviceRect(const DevicePlacement &place)
 {
     return {place.deviceLeft, place.deviceTop, place.deviceWidth, place.deviceHeight};
@@ -76,6 +95,12 @@ QRect deviceRect(const DevicePlacement &place)
 constexpr int kMaxWorkers = 3;
 
 } // namespace
+
+void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &panel, const QSizeF &size)
+{
+    picture.render(&painter, QRectF(QPointF(0, 0), size));
+    drawTexts(painter, panel, size);
+}
 
 struct Scenery::Panel
 {
@@ -94,7 +119,7 @@ Scenery::Scenery(double ratio) : m_panels(kPanels.size())
     panel->row = panelByControl(kPanelOverSquares);
 
     // The squares come first: they load the fonts, which the window's own set-up needs too, while the
-    // other threads parse. Parsing needs no fonts, and neither do the pictures without a label, so those
+    // other threads parse. Parsing needs no fonts, and neither do the panels without texts, so those
     // follow. Larger pictures go first, so the threads end together.
     m_jobs.push_back({Job::DrawSquares, 0});
     std::vector<std::size_t> byArea(m_panels.size());
@@ -106,10 +131,10 @@ Scenery::Scenery(double ratio) : m_panels(kPanels.size())
     for (std::size_t i : byArea)
         m_jobs.push_back({Job::Parse, i});
     for (std::size_t i : byArea)
-        if (m_panels[i].row->label.empty())
+        if (!panelHasTexts(m_panels[i].row->control))
             m_jobs.push_back({Job::Render, i});
     for (std::size_t i : byArea)
-        if (!m_panels[i].row->label.empty())
+        if (panelHasTexts(m_panels[i].row->control))
             m_jobs.push_back({Job::Render, i});
     startRendering(ratio);
 }
@@ -208,7 +233,7 @@ void Scenery::render(Panel &panel)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    panel.renderer->render(&painter, QRectF(QPointF(0, 0), sizeOf(place, m_ratio)));
+    drawPanel(painter, *panel.renderer, *panel.row, sizeOf(place, m_ratio));
     painter.end();
     panel.image = std::move(image);
     panel.renderer.reset();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtCore/QSizeF>
 #include <QtGui/QImage>
 
 #include <atomic>
@@ -10,7 +11,16 @@
 #include <thread>
 #include <vector>
 
+class QPainter;
+class QSvgRenderer;
+
 namespace zarnavia {
+
+struct PicturePanel;
+
+// Draws `panel` into `size` logical pixels from the painter's origin: its picture, parsed by `picture`, and
+// its texts over it.
+void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &panel, const QSizeF &size);
 
 // The board's static scenery in one opaque picture of the client area per device pixel ratio, as the
 // board's table stacks it: the background, the panels under the squares, the squares and the panel over

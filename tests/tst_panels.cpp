@@ -7,6 +7,7 @@
 #include "board/deviceplacement.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
+#include "board/qtfont.h"
 #include "board/scenery.h"
 #include "testsupport.h"
 #include "tokens/droprule.h"
@@ -48,16 +49,25 @@ struct PanelAlone
     QPoint offset;
 };
 
-PanelAlone panelAlone(const PicturePanel &panel, qreal ratio)
+// With `texts`, as the window draws it; without, its picture alone.
+PanelAlone panelAlone(const PicturePanel &panel, qreal ratio, bool texts = true)
 {
     const DevicePlacement place = placeOnDevice(panel.rect, ratio);
     QImage image(place.deviceWidth, place.deviceHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    image.setDevicePixelRatio(ratio);
     QSvgRenderer renderer(toQString(panel.picture));
     renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(image.rect()));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QSizeF size = QSizeF(image.size()) / ratio;
+    if (texts)
+        drawPanel(painter, renderer, panel, size);
+    else
+        renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    image.setDevicePixelRatio(1);
     return {image, QPoint(place.deviceLeft, place.deviceTop)};
 }
 
@@ -99,6 +109,8 @@ private slots:
     void dropOverEveryPanelMovesTheFlag_data();
     void dropOverEveryPanelMovesTheFlag();
     void clickOnAPanelDoesNothing();
+    void everyTextStandsOnItsBaseline_data();
+    void everyTextStandsOnItsBaseline();
     void everyPanelShowsWhereNothingCoversIt_data();
     void everyPanelShowsWhereNothingCoversIt();
     void picturesAreRenderedOncePerRatio();
@@ -134,12 +146,24 @@ void TestPanels::table()
         // Panel and square controls never share a name.
         for (const BoardSquare &square : kSquares)
             QVERIFY(square.control != panel.control);
-        QVERIFY(QFile::exists(toQString(panel.picture)));
+        QFile picture(toQString(panel.picture));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        // Texts come from the table, in the board's font; one in the picture would be drawn twice.
+        QVERIFY(!picture.readAll().contains("<text"));
         QVERIFY(panel.rect.width > 0 && panel.rect.height > 0);
     }
     QCOMPARE(controls.size(), std::size_t(18));
-    QCOMPARE(panelByControl("Image1")->label, "18    79");
-    QCOMPARE(panelByControl("Image14")->label, "III век до н.э.");
+    // The bulb's year is split by its base.
+    const auto textsOf = [](std::string_view control) {
+        std::vector<std::string_view> texts;
+        for (const PanelText &text : kPanelTexts)
+            if (text.panel == control)
+                texts.push_back(text.text);
+        return texts;
+    };
+    QCOMPARE(textsOf("Image1"), (std::vector<std::string_view>{"18", "79"}));
+    QCOMPARE(textsOf("Image14"), (std::vector<std::string_view>{"III век до н.э."}));
+    QVERIFY(textsOf("Image118").empty());
     QCOMPARE(panelByControl("Image118")->rect, (TwipRect{4360, 1800, 1335, 1575}));
     // Only the right edge of the submarine reaches under the buttons.
     for (const PicturePanel &panel : kPanels)
@@ -224,6 +248,55 @@ void TestPanels::clickOnAPanelDoesNothing()
     QCOMPARE(m_form->children(), children);
     for (std::size_t i = 0; i < kTokens.size(); ++i)
         QCOMPARE(m_form->flags()[i]->twipRect(), kTokens[i].start);
+}
+
+void TestPanels::everyTextStandsOnItsBaseline_data()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kPanelTexts.size(); ++i)
+        QTest::newRow(qPrintable(
+            QStringLiteral("%1 %2").arg(toQString(kPanelTexts[i].panel), toQString(kPanelTexts[i].text))))
+            << int(i);
+}
+
+void TestPanels::everyTextStandsOnItsBaseline()
+{
+    QFETCH(int, row);
+    const PanelText &text = kPanelTexts[std::size_t(row)];
+    const PicturePanel &panel = *panelByControl(text.panel);
+    const qreal ratio = m_form->devicePixelRatioF();
+    const PanelAlone drawn = panelAlone(panel, ratio);
+    const PanelAlone bare = panelAlone(panel, ratio, false);
+    // In device pixels of the panel.
+    const double scale = ratio / kTwipsPerPixel;
+    const double height = text.height * scale;
+    const QPointF baseline = QPointF(text.baseline.x, text.baseline.y) * scale;
+    const QString line = toQString(text.text);
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const double advance =
+        QFontMetricsF(serifFont(kPanelTextLook.family, kPanelTextLook.bold, qRound(height)), &probe)
+            .horizontalAdvance(line);
+    // What the texts change around this one's place, clear of the panel's other texts.
+    QRect changed;
+    int pixels = 0;
+    for (int y = 0; y < drawn.image.height(); ++y)
+        for (int x = 0; x < drawn.image.width(); ++x)
+            if (std::abs(x + 0.5 - baseline.x()) <= advance / 2 + height / 4 &&
+                y + 0.5 > baseline.y() - 1.5 * height && y + 0.5 < baseline.y() + 0.6 * height &&
+                drawn.image.pixel(x, y) != bare.image.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+                ++pixels;
+            }
+    QVERIFY2(pixels >= 3 * line.size(), qPrintable(QString::number(pixels)));
+    // Centred on its point, standing on its baseline, as wide as the text and as tall as its capitals and
+    // digits, which are about two thirds of the font's size.
+    QVERIFY2(std::abs(changed.center().x() + 0.5 - baseline.x()) <= 2 * ratio,
+             qPrintable(QString::number(changed.center().x())));
+    QVERIFY2(changed.top() >= baseline.y() - 0.8 * height && changed.top() <= baseline.y() - 0.5 * height,
+             qPrintable(QString::number(changed.top())));
+    QVERIFY(changed.bottom() <= baseline.y() + 0.3 * height);
+    QVERIFY2(changed.width() >= 0.85 * advance,
+             qPrintable(QStringLiteral("%1 wide, %2 expected").arg(changed.width()).arg(advance)));
 }
 
 void TestPanels::everyPanelShowsWhereNothingCoversIt_data()
