@@ -58,8 +58,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
     setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
 
     // The window exists from here on, so it can be kept off the task bar before it is first shown. The
-    // window manager is asked about its frame now and answers while the icon and the children are made; the
-    // buttons wait for the fonts that the scenery's first worker loads.
+    // window manager is asked about its frame now and answers while the children are made; the buttons wait
+    // for the fonts that the scenery's first worker loads.
     winId();
     skipTaskbar(windowHandle());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
@@ -71,7 +71,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
         });
     else
         placeOnScreen();
-    setWindowIcon(drawnWindowIcon());
 
     // The flags from the bottom of their stack up, over the scenery, then the card column over them: each
     // new child is drawn over the ones before it.
@@ -176,6 +175,13 @@ void Form1::paintEvent(QPaintEvent *)
     // The painter is clipped to the dirty region; the picture's pixels are the device's pixels.
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_scenery->picture(devicePixelRatioF()));
+    // The first frame does without the icon, which is drawn at several sizes and sent to the window manager:
+    // it follows once that frame is on the screen.
+    if (m_iconPending) {
+        m_iconPending = false;
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(drawnWindowIcon()); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace zarnavia

@@ -61,6 +61,7 @@ private:
     CardColumn *m_cards = nullptr;
     QPointer<X11Placement> m_placement; // until the window is in place on X11
     bool m_showWhenPlaced = false;      // shown while the placement still waited for the frame
+    bool m_iconPending = true;          // until the first frame is painted
 };
 
 } // namespace zarnavia

@@ -284,9 +284,13 @@ namespace detail {
 // Every text stands on a panel.
 constexpr bool textsOnPanels()
 {
-    for (const PanelText &text : kPanelTexts)
-        if (!panelByControl(text.panel))
+    for (const PanelText &text : kPanelTexts) {
+        bool found = false;
+        for (const PicturePanel &panel : kPanels)
+            found |= panel.control == text.panel;
+        if (!found)
             return false;
+    }
     return true;
 }
 static_assert(textsOnPanels());

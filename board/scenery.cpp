@@ -172,7 +172,9 @@ void Scenery::startRendering(double ratio)
         panel.parsed = std::make_unique<std::once_flag>();
         panel.renderer.reset();
     }
-    const int workers = std::min(QThread::idealThreadCount() - 1, kMaxWorkers);
+    // One per core: the window's own set-up spends much of its time waiting for the X server, the window
+    // manager and the session bus, and the thread that asks for the picture helps once it has asked.
+    const int workers = std::min(QThread::idealThreadCount(), kMaxWorkers);
     for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { renderPending(); });
 }

@@ -23,7 +23,12 @@ pid=$XSESSION_GAME win=$XSESSION_WINDOW
 # string), and GNOME's shell tries the instance name (the first) too.
 class=$(xprop -id "$win" WM_CLASS | sed 's/.*= //')
 [[ $class == *", \"$wm_class\"" ]] || xsession_fail "WM_CLASS is $class, the desktop entry claims $wm_class"
-grep -q 'Icon (' <<<"$(xprop -id "$win" _NET_WM_ICON)" || xsession_fail "the window has no icon"
+# The icon follows the first frame.
+for tries in $(seq 200); do
+    grep -q 'Icon (' <<<"$(xprop -id "$win" _NET_WM_ICON 2>/dev/null)" && break
+    [ "$tries" -lt 200 ] || xsession_fail "the window has no icon"
+    sleep 0.05
+done
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
