@@ -51,15 +51,15 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
 {
     setObjectName(QString::fromUtf8(kGameWindow.control));
     setWindowTitle(QString::fromUtf8(kGameWindow.caption));
+    setAccessibleName(windowTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
 
     // The window exists from here on, so it can be kept off the task bar before it is first shown. The
-    // window manager is asked about its frame now and answers while the accessibility bridge starts, with the
-    // first accessible name, and the children are made; the window and the buttons wait for the fonts that
-    // the scenery's first worker loads.
+    // window manager is asked about its frame now and answers while the children are made; the buttons wait
+    // for the fonts that the scenery's first worker loads.
     winId();
     skipTaskbar(windowHandle());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
@@ -71,7 +71,6 @@ Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scen
         });
     else
         placeOnScreen();
-    setAccessibleName(windowTitle());
 
     // The flags from the bottom of their stack up, over the scenery, then the card column over them: each
     // new child is drawn over the ones before it.

@@ -6,7 +6,6 @@
 #include "app/waylandmaximise.h"
 
 #include <QtCore/QThreadPool>
-#include <QtDBus/QDBusConnection>
 #include <QtWidgets/QApplication>
 
 #include <fontconfig/fontconfig.h>
@@ -28,9 +27,6 @@ int main(int argc, char *argv[])
     // several milliseconds and needs no display: it does so while the toolkit connects to one.
     std::jthread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
-    // The accessibility bridge starts as the window is made and waits there for the session bus, 1 to 3 ms:
-    // the connection is made on a thread of its own meanwhile, and the bridge finds it made or on its way.
-    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
     // Qt's raster engine spreads each large fill over the global pool, which would start a thread per core
     // that then idles with its stack and heap. The board draws in a few threads of its own; two more are
     // plenty for the fills.
