@@ -34,9 +34,8 @@ QString resolveFamily(const QString &wanted)
     return cyrillic.isEmpty() ? wanted : cyrillic.front();
 }
 
-} // namespace
-
-QFont serifFont(const char *family, bool bold, int pixelSize)
+// Bold or regular `family`, or its Cyrillic fallback, with no size set yet.
+QFont unsizedSerifFont(const char *family, bool bold)
 {
     // Resolved once per family: the font database does not change while the game runs. Any thread may ask.
     static QMutex mutex;
@@ -50,6 +49,14 @@ QFont serifFont(const char *family, bool bold, int pixelSize)
     lock.unlock();
     font.setStyleHint(QFont::Serif);
     font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+QFont serifFont(const char *family, bool bold, int pixelSize)
+{
+    QFont font = unsizedSerifFont(family, bold);
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -57,7 +64,7 @@ QFont serifFont(const char *family, bool bold, int pixelSize)
 QFont serifFont(const char *family, bool bold, double pixelSize, const QPaintDevice &device)
 {
     constexpr double kPointsPerInch = 72;
-    QFont font = serifFont(family, bold, 1);
+    QFont font = unsizedSerifFont(family, bold);
     font.setPointSizeF(pixelSize * kPointsPerInch / device.logicalDpiY());
     return font;
 }
