@@ -6,7 +6,6 @@
 #include <QtCore/QMutex>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
-#include <QtGui/QPaintDevice>
 
 namespace zarnavia {
 
@@ -34,8 +33,9 @@ QString resolveFamily(const QString &wanted)
     return cyrillic.isEmpty() ? wanted : cyrillic.front();
 }
 
-// Bold or regular `family`, or its Cyrillic fallback, with no size set yet.
-QFont unsizedSerifFont(const char *family, bool bold)
+} // namespace
+
+QFont serifFont(const char *family, bool bold, int pixelSize)
 {
     // Resolved once per family: the font database does not change while the game runs. Any thread may ask.
     static QMutex mutex;
@@ -49,23 +49,7 @@ QFont unsizedSerifFont(const char *family, bool bold)
     lock.unlock();
     font.setStyleHint(QFont::Serif);
     font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
-QFont serifFont(const char *family, bool bold, int pixelSize)
-{
-    QFont font = unsizedSerifFont(family, bold);
     font.setPixelSize(pixelSize);
-    return font;
-}
-
-QFont serifFont(const char *family, bool bold, double pixelSize, const QPaintDevice &device)
-{
-    constexpr double kPointsPerInch = 72;
-    QFont font = unsizedSerifFont(family, bold);
-    font.setPointSizeF(pixelSize * kPointsPerInch / device.logicalDpiY());
     return font;
 }
 

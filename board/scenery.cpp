@@ -11,11 +11,16 @@
 #include <QtCore/QThread>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -24,6 +29,9 @@
 namespace zarnavia {
 
 namespace {
+
+// The squares' numbers are set at this size, in pixels, and scaled; the panels' texts are outlined at it.
+constexpr int kTextOutlinePixels = int(kSquareNumber.height * 100);
 
 // Draws one square into `size` (logical pixels) from (0, 0): its fill and its number in `numberFont` (set at
 // 100 pixels), or START and FINISH in their frames.
@@ -68,22 +76,37 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
-// Draws the panel's texts, each centred on its baseline point, over a picture that fills `size`.
-void drawTexts(QPainter &painter, const PicturePanel &panel, const QSizeF &size)
+// The font the panels' texts are outlined in. With the squares' number font's family and weight it is that
+// very font: the squares' thread, which loads it first, outlines every text once, and the threads that draw
+// the panels fill the outlines with no font at all. Drawn as text, each size would load a font engine in each
+// thread, one thread at a time.
+QFont textFont()
+{
+    return serifFont(kPanelTextLook.family, kPanelTextLook.bold, kTextOutlinePixels);
+}
+
+// The outline of `text` in `font`, centred on the middle of its baseline at the origin.
+QPainterPath outlineOf(const PanelText &text, const QFont &font)
+{
+    const QString line = toQString(text.text);
+    QPainterPath outline;
+    outline.addText(QPointF(-QFontMetricsF(font).horizontalAdvance(line) / 2, 0), font, line);
+    return outline;
+}
+
+// Fills `outline`, text's outline in textFont(), scaled to the text's size on the panel's picture, which
+// fills `size`.
+void fillText(QPainter &painter, const PicturePanel &panel, const QSizeF &size, const PanelText &text,
+              const QPainterPath &outline)
 {
     const double toX = size.width() / panel.rect.width;
     const double toY = size.height() / panel.rect.height;
-    for (const PanelText &text : kPanelTexts) {
-        if (text.panel != panel.control)
-            continue;
-        const QFont font =
-            serifFont(kPanelTextLook.family, kPanelTextLook.bold, text.height * toY, *painter.device());
-        const QString line = toQString(text.text);
-        const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(line);
-        painter.setFont(font);
-        painter.setPen(toQColor(text.colour));
-        painter.drawText(QPointF(text.baseline.x * toX - advance / 2, text.baseline.y * toY), line);
-    }
+    const double scale = text.height * toY / kTextOutlinePixels;
+    painter.save();
+    painter.translate(text.baseline.x * toX, text.baseline.y * toY);
+    painter.scale(scale, scale);
+    painter.fillPath(outline, toQColor(text.colour));
+    painter.restore();
 }
 
 QRect deviceRect(const DevicePlacement &place)
@@ -93,13 +116,20 @@ QRect deviceRect(const DevicePlacement &place)
 
 // At most this many workers, whatever the machine: there are only eighteen panels.
 constexpr int kMaxWorkers = 3;
+#ifdef __linux__
+// The workers' niceness: below the window's own thread, which waits on the X server and the window manager.
+constexpr int kWorkerNice = 10;
+#endif
 
 } // namespace
 
 void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &panel, const QSizeF &size)
 {
     picture.render(&painter, QRectF(QPointF(0, 0), size));
-    drawTexts(painter, panel, size);
+    const QFont font = textFont();
+    for (const PanelText &text : kPanelTexts)
+        if (text.panel == panel.control)
+            fillText(painter, panel, size, text, outlineOf(text, font));
 }
 
 struct Scenery::Panel
@@ -173,10 +203,16 @@ void Scenery::startRendering(double ratio)
         panel.renderer.reset();
     }
     // One per core: the window's own set-up spends much of its time waiting for the X server, the window
-    // manager and the session bus, and the thread that asks for the picture helps once it has asked.
+    // manager and the session bus, and the thread that asks for the picture helps once it has asked. The
+    // workers yield to that set-up: each of its waits ends in a wakeup that should not queue behind them.
     const int workers = std::min(QThread::idealThreadCount(), kMaxWorkers);
     for (int i = 0; i < workers; ++i)
-        m_workers.emplace_back([this] { renderPending(); });
+        m_workers.emplace_back([this] {
+#ifdef __linux__
+            setpriority(PRIO_PROCESS, id_t(gettid()), kWorkerNice);
+#endif
+            renderPending();
+        });
 }
 
 void Scenery::stopRendering()
@@ -231,20 +267,39 @@ void Scenery::render(Panel &panel)
 {
     parse(panel);
     const DevicePlacement place = placeOnDevice(panel.row->rect, m_ratio);
+    const QSizeF size = sizeOf(place, m_ratio);
     QImage image = transparentImage({place.deviceWidth, place.deviceHeight});
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    drawPanel(painter, *panel.renderer, *panel.row, sizeOf(place, m_ratio));
+    panel.renderer->render(&painter, QRectF(QPointF(0, 0), size));
+    if (panelHasTexts(panel.row->control)) {
+        const std::vector<QPainterPath> &outlines = textOutlines();
+        for (std::size_t i = 0; i < kPanelTexts.size(); ++i)
+            if (kPanelTexts[i].panel == panel.row->control)
+                fillText(painter, *panel.row, size, kPanelTexts[i], outlines[i]);
+    }
     painter.end();
     panel.image = std::move(image);
     panel.renderer.reset();
 }
 
+const std::vector<QPainterPath> &Scenery::textOutlines()
+{
+    std::call_once(m_outlined, [this] {
+        const QFont font = textFont();
+        m_outlines.reserve(kPanelTexts.size());
+        for (const PanelText &text : kPanelTexts)
+            m_outlines.push_back(outlineOf(text, font));
+    });
+    return m_outlines;
+}
+
 void Scenery::drawSquares()
 {
-    // First of all: the first font loads the font database, which the window's own set-up waits for.
-    const QFont numberFont = serifFont(kSquareNumber.family, kSquareNumber.bold, kSquareNumber.height * 100);
+    // First of all: the first font loads the font database, which the window's own set-up waits for. The
+    // panels' texts are outlined next, in that same font, before the threads drawing the panels need them.
+    const QFont numberFont = serifFont(kSquareNumber.family, kSquareNumber.bold, kTextOutlinePixels);
+    textOutlines();
     QImage picture(clientDeviceSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(m_ratio);
     picture.fill(toQColor(kBoardBackground));

@@ -4,6 +4,7 @@
 
 #include <QtCore/QSizeF>
 #include <QtGui/QImage>
+#include <QtGui/QPainterPath>
 
 #include <atomic>
 #include <memory>
@@ -59,6 +60,8 @@ private:
     void renderPending();
     void stopRendering();
     void render(Panel &panel);
+    // The outlines of kPanelTexts, row by row; made once, on whichever thread asks first.
+    const std::vector<QPainterPath> &textOutlines();
     void drawSquares();
     void compose();
     QImage transparentImage(const QSize &deviceSize) const;
@@ -70,6 +73,8 @@ private:
     std::atomic<std::size_t> m_drawn{0}; // panels, and the squares, drawn at m_ratio
     std::atomic<bool> m_composed{false}; // m_picture holds the scenery at m_ratio
     double m_ratio = 0;                  // the ratio being rendered or composed
+    std::once_flag m_outlined;
+    std::vector<QPainterPath> m_outlines; // see textOutlines(); each is filled by one thread at a time
     std::vector<std::jthread> m_workers;
     // The background and the squares at m_ratio until composed, then the whole scenery in 24-bit RGB.
     QImage m_picture;
