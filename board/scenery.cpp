@@ -182,9 +182,11 @@ const QImage &Scenery::picture(double ratio)
         renderPending();
         m_composed.wait(false);
         m_workers.clear();
+        // The texts' outlines live in the heap of the thread that made them; another ratio makes them anew.
+        m_outlines = {};
 #ifdef __GLIBC__
         // What the workers freed in their own heaps, their scratch memory and, as they ended, their font
-        // caches, goes back to the system before the window makes its buffers.
+        // caches and the outlines, goes back to the system before the window makes its buffers.
         malloc_trim(0);
 #endif
     }
@@ -198,6 +200,8 @@ void Scenery::startRendering(double ratio)
     m_drawn = 0;
     m_composed = false;
     m_next = 0;
+    m_outlined = std::make_unique<std::once_flag>();
+    m_outlines = {};
     for (Panel &panel : m_panels) {
         panel.parsed = std::make_unique<std::once_flag>();
         panel.renderer.reset();
@@ -285,7 +289,7 @@ void Scenery::render(Panel &panel)
 
 const std::vector<QPainterPath> &Scenery::textOutlines()
 {
-    std::call_once(m_outlined, [this] {
+    std::call_once(*m_outlined, [this] {
         const QFont font = textFont();
         m_outlines.reserve(kPanelTexts.size());
         for (const PanelText &text : kPanelTexts)
