@@ -33,8 +33,8 @@ namespace {
 // The squares' numbers are set at this size, in pixels, and scaled; the panels' texts are outlined at it.
 constexpr int kTextOutlinePixels = int(kSquareNumber.height * 100);
 
-// Draws one square into `size` (logical pixels) from (0, 0): its fill and its number in `numberFont` (set at
-// 100 pixels), or START and FINISH in their frames.
+// Draws one square into `size` (logical pixels) from (0, 0): its fill and its number in `numberFont` (at
+// kTextOutlinePixels, in a square 100 units high), or START and FINISH in their frames.
 void drawSquare(QPainter &painter, const BoardSquare &square, const QSizeF &size, const QFont &numberFont)
 {
     const SquareLook &look = squareLook(square.kind);
@@ -85,28 +85,38 @@ QFont textFont()
     return serifFont(kPanelTextLook.family, kPanelTextLook.bold, kTextOutlinePixels);
 }
 
-// The outline of `text` in `font`, centred on the middle of its baseline at the origin.
-QPainterPath outlineOf(const PanelText &text, const QFont &font)
+// The outlines of kPanelTexts, row by row, each in textFont() and centred on the middle of its baseline at
+// the origin.
+std::vector<QPainterPath> outlineTexts()
 {
-    const QString line = toQString(text.text);
-    QPainterPath outline;
-    outline.addText(QPointF(-QFontMetricsF(font).horizontalAdvance(line) / 2, 0), font, line);
-    return outline;
+    const QFont font = textFont();
+    const QFontMetricsF metrics(font);
+    std::vector<QPainterPath> outlines(kPanelTexts.size());
+    for (std::size_t i = 0; i < kPanelTexts.size(); ++i) {
+        const QString line = toQString(kPanelTexts[i].text);
+        outlines[i].addText(QPointF(-metrics.horizontalAdvance(line) / 2, 0), font, line);
+    }
+    return outlines;
 }
 
-// Fills `outline`, text's outline in textFont(), scaled to the text's size on the panel's picture, which
-// fills `size`.
-void fillText(QPainter &painter, const PicturePanel &panel, const QSizeF &size, const PanelText &text,
-              const QPainterPath &outline)
+// Fills the panel's texts from `outlines`, made by outlineTexts(), each scaled to its size on the panel's
+// picture, which fills `size`.
+void fillTexts(QPainter &painter, const PicturePanel &panel, const QSizeF &size,
+               const std::vector<QPainterPath> &outlines)
 {
     const double toX = size.width() / panel.rect.width;
     const double toY = size.height() / panel.rect.height;
-    const double scale = text.height * toY / kTextOutlinePixels;
-    painter.save();
-    painter.translate(text.baseline.x * toX, text.baseline.y * toY);
-    painter.scale(scale, scale);
-    painter.fillPath(outline, toQColor(text.colour));
-    painter.restore();
+    for (std::size_t i = 0; i < kPanelTexts.size(); ++i) {
+        const PanelText &text = kPanelTexts[i];
+        if (text.panel != panel.control)
+            continue;
+        const double scale = text.height * toY / kTextOutlinePixels;
+        painter.save();
+        painter.translate(text.baseline.x * toX, text.baseline.y * toY);
+        painter.scale(scale, scale);
+        painter.fillPath(outlines[i], toQColor(text.colour));
+        painter.restore();
+    }
 }
 
 QRect deviceRect(const DevicePlacement &place)
@@ -126,10 +136,7 @@ constexpr int kWorkerNice = 10;
 void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &panel, const QSizeF &size)
 {
     picture.render(&painter, QRectF(QPointF(0, 0), size));
-    const QFont font = textFont();
-    for (const PanelText &text : kPanelTexts)
-        if (text.panel == panel.control)
-            fillText(painter, panel, size, text, outlineOf(text, font));
+    fillTexts(painter, panel, size, outlineTexts());
 }
 
 struct Scenery::Panel
@@ -276,12 +283,8 @@ void Scenery::render(Panel &panel)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     panel.renderer->render(&painter, QRectF(QPointF(0, 0), size));
-    if (panelHasTexts(panel.row->control)) {
-        const std::vector<QPainterPath> &outlines = textOutlines();
-        for (std::size_t i = 0; i < kPanelTexts.size(); ++i)
-            if (kPanelTexts[i].panel == panel.row->control)
-                fillText(painter, *panel.row, size, kPanelTexts[i], outlines[i]);
-    }
+    if (panelHasTexts(panel.row->control))
+        fillTexts(painter, *panel.row, size, textOutlines());
     painter.end();
     panel.image = std::move(image);
     panel.renderer.reset();
@@ -289,12 +292,7 @@ void Scenery::render(Panel &panel)
 
 const std::vector<QPainterPath> &Scenery::textOutlines()
 {
-    std::call_once(*m_outlined, [this] {
-        const QFont font = textFont();
-        m_outlines.reserve(kPanelTexts.size());
-        for (const PanelText &text : kPanelTexts)
-            m_outlines.push_back(outlineOf(text, font));
-    });
+    std::call_once(*m_outlined, [this] { m_outlines = outlineTexts(); });
     return m_outlines;
 }
 
