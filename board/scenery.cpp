@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace zarnavia {
 
@@ -76,10 +77,14 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
-// The font the panels' texts are outlined in. With the squares' number font's family and weight it is that
-// very font: the squares' thread, which loads it first, outlines every text once, and the threads that draw
-// the panels fill the outlines with no font at all. Drawn as text, each size would load a font engine in each
-// thread, one thread at a time.
+// The panels' texts share the squares' number font, so the thread that outlines them loads no other font.
+static_assert(std::string_view(kPanelTextLook.family) == kSquareNumber.family &&
+              kPanelTextLook.bold == kSquareNumber.bold);
+
+// The font the panels' texts are outlined in: the squares' number font. Whichever thread needs the outlines
+// first, most often the squares' thread right after it has loaded that font, outlines every text once, and
+// the threads that draw the panels fill the outlines with no font at all. Drawn as text, each size would load
+// a font engine in each thread, one thread at a time.
 QFont textFont()
 {
     return serifFont(kPanelTextLook.family, kPanelTextLook.bold, kTextOutlinePixels);
@@ -299,7 +304,8 @@ const std::vector<QPainterPath> &Scenery::textOutlines()
 void Scenery::drawSquares()
 {
     // First of all: the first font loads the font database, which the window's own set-up waits for. The
-    // panels' texts are outlined next, in that same font, before the threads drawing the panels need them.
+    // panels' texts are outlined next, in that same font, unless a thread drawing a panel has needed them
+    // sooner.
     const QFont numberFont = serifFont(kSquareNumber.family, kSquareNumber.bold, kTextOutlinePixels);
     textOutlines();
     QImage picture(clientDeviceSize(), QImage::Format_RGB32);

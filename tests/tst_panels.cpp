@@ -60,7 +60,6 @@ PanelAlone panelAlone(const PicturePanel &panel, qreal ratio, bool texts = true)
     renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const QSizeF size = QSizeF(image.size()) / ratio;
     if (texts)
         drawPanel(painter, renderer, panel, size);
