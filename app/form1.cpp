@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
+#include "app/core/stacking.h"
+#include "app/core/windowlayout.h"
+#include "app/core/windowstartposition.h"
 #include "app/skiptaskbar.h"
-#include "app/stacking.h"
-#include "app/windowlayout.h"
-#include "app/windowstartposition.h"
 #include "app/x11placement.h"
 #include "board/qtconvert.h"
 #include "board/scenery.h"

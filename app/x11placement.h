@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/frameplacement.h"
+#include "app/core/frameplacement.h"
 
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QObject>

@@ -4,9 +4,9 @@
 #include "app/translation.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
-#include "cards/buttontable.h"
 #include "cards/cardcolumn.h"
-#include "cards/cardtable.h"
+#include "cards/core/buttontable.h"
+#include "cards/core/cardtable.h"
 #include "testsupport.h"
 #include "tokens/tokenflag.h"
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
-#include "board/boardlayout.h"
+#include "board/core/boardlayout.h"
 #include "board/qtconvert.h"
 #include "board/qtfont.h"
-#include "cards/buttontable.h"
 #include "cards/cardcolumn.h"
-#include "cards/cardtable.h"
+#include "cards/core/buttontable.h"
+#include "cards/core/cardtable.h"
 #include "tokens/tokenflag.h"
 
 #include <QtGui/QAccessible>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
-#include "board/boardlayout.h"
-#include "board/deviceplacement.h"
+#include "board/core/boardlayout.h"
+#include "board/core/deviceplacement.h"
 #include "testsupport.h"
 #include "tokens/dragcopy.h"
 #include "tokens/tokendrag.h"

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/core/stacking.h"
+#include "app/core/windowlayout.h"
 #include "app/form1.h"
-#include "app/stacking.h"
-#include "app/windowlayout.h"
-#include "board/boardlayout.h"
-#include "board/deviceplacement.h"
+#include "board/core/boardlayout.h"
+#include "board/core/deviceplacement.h"
 #include "board/qtcolour.h"
 #include "testsupport.h"
 #include "tokens/tokenflag.h"
