@@ -3,7 +3,7 @@
 #include "app/desktopprobe.h"
 #include "app/form1.h"
 #include "app/translation.h"
-#include "app/waylandmaximise.h"
+#include "app/wayland/waylandmaximise.h"
 
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>

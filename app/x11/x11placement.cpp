@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/x11placement.h"
+#include "app/x11/x11placement.h"
 
-#include "app/x11util.h"
+#include "app/x11/x11util.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
