@@ -9,7 +9,7 @@
 #include "board/qtconvert.h"
 #include "board/qtfont.h"
 #include "board/scenery.h"
-#include "testsupport.h"
+#include "tests/testsupport.h"
 #include "tokens/core/droprule.h"
 #include "tokens/tokenflag.h"
 
@@ -122,10 +122,8 @@ private:
 
 void TestPanels::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form = openWindow(Opened::Active);
+    QVERIFY(m_form);
 }
 
 void TestPanels::cleanup()

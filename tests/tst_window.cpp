@@ -6,7 +6,7 @@
 #include "board/core/boardlayout.h"
 #include "board/core/deviceplacement.h"
 #include "board/qtcolour.h"
-#include "testsupport.h"
+#include "tests/testsupport.h"
 #include "tokens/tokenflag.h"
 
 #include <QtTest/QtTest>
@@ -40,9 +40,8 @@ private:
 
 void TestWindow::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = openWindow(Opened::Exposed);
+    QVERIFY(m_form);
     m_shot = m_form->grab().toImage();
 }
 

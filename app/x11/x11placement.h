@@ -8,35 +8,33 @@
 #include <QtCore/QObject>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 class QWindow;
 
 namespace zarnavia {
 
-// Keeps a top-level window's outer corner at the start position on X11, in device pixels, with the frame the
-// window manager reports in _NET_FRAME_EXTENTS. It places the window before it is mapped with the frame the
-// manager announces, then again whenever the frame becomes known or changes, and stops once the window is
-// framed and in place, or once the window manager or the player put it somewhere else.
+// Puts a top-level window's outer corner at the start position on X11, in device pixels, with the frame the
+// window manager reports in _NET_FRAME_EXTENTS, in two steps. Before the map it asks the manager about the
+// frame and moves the unmapped window where that frame puts it. After the map it places the window again
+// while the manager frames it, and stops once the window is framed and in place, or once the window manager
+// or the player put it somewhere else.
 class X11Placement : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 
 public:
-    // Places the top-level `widget`, whose native window must exist and not yet be shown, and keeps it
-    // placed. Returns nullptr outside X11. The result is a child of the widget's window.
+    // Starts placing the top-level `widget`, whose native window must exist and not yet be shown. Returns
+    // nullptr outside X11. The result is a child of the widget's window.
     static X11Placement *start(QWidget *widget);
     ~X11Placement() override;
 
-    // Whether the window may be mapped now, standing where the frame the window manager announced puts it;
-    // otherwise frameSettled follows.
-    bool readyToMap();
+    // Calls `map` once the window may be mapped, standing where the announced frame puts it: at once, or from
+    // the event loop once the manager has answered or the wait has run out.
+    void whenMayMap(std::function<void()> map);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
-
-signals:
-    // The window may be mapped now.
-    void frameSettled();
 
 private:
     struct Atoms
@@ -53,30 +51,52 @@ private:
         DevicePoint position; // client top-left in root coordinates
         DevicePoint target;   // where the client's top-left belongs
     };
+    // The question about the frame, asked before the map.
+    struct Question
+    {
+        bool pending = false;       // the window waits unmapped for the answer
+        std::uint16_t sequence = 0; // low bits of the question's sequence number, as events carry them
+        bool handled = false;       // the manager has passed the question, whether it answered or not
+        std::function<void()> map;  // shows the window once the wait is over
+    };
+    // The moves asked for, in both steps.
+    struct Moves
+    {
+        int count = 0;
+        DevicePoint target;         // of the last move
+        std::uint16_t sequence = 0; // low bits of the last move's sequence number
+        bool answered = false;      // the manager has answered the last move
+        bool whileFramed = false;   // the last move was asked for while the window was framed
+    };
 
-    X11Placement(QWidget *widget, Atoms atoms);
-    void askForFrameBeforeMapping();
+    X11Placement(QWidget *widget, Atoms atoms, bool managerReportsFrame);
     State read() const;
+    void move(DevicePoint target, bool whileFramed);
     void schedule();
     void evaluate();
-    void request(DevicePoint target);
-    void settle();
+
+    // Step one, before the map, for every window manager that answers _NET_REQUEST_FRAME_EXTENTS (openbox,
+    // xfwm4, mutter, kwin): asks about the frame; the window is mapped where that frame puts it.
+    void askAboutFrame();
+    // Moves the unmapped window where the announced frame puts it and ends the wait; false while the manager
+    // has neither announced the frame nor passed the question.
+    bool placeBeforeMap();
+    // Shows the window if it was shown while the wait lasted.
+    void mapNow();
+
+    // Step two, after the map, for window managers that frame a window only after mapping it (fluxbox):
+    // moves the window again until it is framed and in place.
+    void correctAfterMap(const State &state);
     void finish();
 
     QWidget *m_widget;
     QWindow *m_window;
     std::uint32_t m_native;
     Atoms m_atoms;
-    bool m_managerReportsFrame = false; // the window manager lists _NET_FRAME_EXTENTS as supported
-    bool m_awaitingFrame = false;
-    bool m_announcementHandled = false;       // the manager has handled the question about its frame
-    std::uint16_t m_announcementSequence = 0; // low bits of the question's sequence number
-    bool m_scheduled = false;
-    int m_requests = 0;
-    bool m_requestedWhileFramed = false;
-    bool m_answered = false;             // the manager answered the last request
-    std::uint16_t m_requestSequence = 0; // low bits of the request's sequence number, as events carry it
-    DevicePoint m_requestedTarget;
+    bool m_managerReportsFrame; // the window manager lists _NET_FRAME_EXTENTS as supported
+    bool m_scheduled = false;   // an evaluation is queued
+    Question m_question;
+    Moves m_moves;
 };
 
 } // namespace zarnavia

@@ -230,11 +230,8 @@ void TestMonkey::init()
 
 void TestMonkey::newGame()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form = openWindow(Opened::Active);
+    QVERIFY(m_form);
     m_stacking = m_form->children();
     for (std::size_t i = 0; i < kTokens.size(); ++i) {
         m_rects[i] = flag(i)->twipRect();
