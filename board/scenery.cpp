@@ -18,10 +18,6 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <numeric>
@@ -131,10 +127,6 @@ QRect deviceRect(const DevicePlacement &place)
 
 // At most this many workers, whatever the machine: there are only eighteen panels.
 constexpr int kMaxWorkers = 3;
-#ifdef __linux__
-// The workers' niceness: below the window's own thread, which waits on the X server and the window manager.
-constexpr int kWorkerNice = 10;
-#endif
 
 } // namespace
 
@@ -147,9 +139,6 @@ void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &pan
 struct Scenery::Panel
 {
     const PicturePanel *row = nullptr;
-    std::unique_ptr<std::once_flag> parsed; // a fresh one for each ratio
-    // Parsed once per ratio on whichever thread needs it first, and dropped once the panel is drawn.
-    std::unique_ptr<QSvgRenderer> renderer;
     QImage image; // the panel at m_ratio, until it is composed
 };
 
@@ -161,8 +150,8 @@ Scenery::Scenery(double ratio) : m_panels(kPanels.size())
     panel->row = panelByControl(kPanelOverSquares);
 
     // The squares come first: they load the fonts, which the window's own set-up needs too, while the
-    // other threads parse. Parsing needs no fonts, and neither do the panels without texts, so those
-    // follow. Larger pictures go first, so the threads end together.
+    // other threads draw the panels without texts, which need no fonts. Larger pictures go first, so the
+    // threads end together.
     m_jobs.push_back({Job::DrawSquares, 0});
     std::vector<std::size_t> byArea(m_panels.size());
     std::iota(byArea.begin(), byArea.end(), std::size_t(0));
@@ -170,8 +159,6 @@ Scenery::Scenery(double ratio) : m_panels(kPanels.size())
         return m_panels[a].row->rect.width * m_panels[a].row->rect.height >
                m_panels[b].row->rect.width * m_panels[b].row->rect.height;
     });
-    for (std::size_t i : byArea)
-        m_jobs.push_back({Job::Parse, i});
     for (std::size_t i : byArea)
         if (!panelHasTexts(m_panels[i].row->control))
             m_jobs.push_back({Job::Render, i});
@@ -214,21 +201,11 @@ void Scenery::startRendering(double ratio)
     m_next = 0;
     m_outlined = std::make_unique<std::once_flag>();
     m_outlines = {};
-    for (Panel &panel : m_panels) {
-        panel.parsed = std::make_unique<std::once_flag>();
-        panel.renderer.reset();
-    }
     // One per core: the window's own set-up spends much of its time waiting for the X server, the window
-    // manager and the session bus, and the thread that asks for the picture helps once it has asked. The
-    // workers yield to that set-up: each of its waits ends in a wakeup that should not queue behind them.
+    // manager and the session bus, and the thread that asks for the picture helps once it has asked.
     const int workers = std::min(QThread::idealThreadCount(), kMaxWorkers);
     for (int i = 0; i < workers; ++i)
-        m_workers.emplace_back([this] {
-#ifdef __linux__
-            setpriority(PRIO_PROCESS, id_t(gettid()), kWorkerNice);
-#endif
-            renderPending();
-        });
+        m_workers.emplace_back([this] { renderPending(); });
 }
 
 void Scenery::stopRendering()
@@ -238,24 +215,11 @@ void Scenery::stopRendering()
     m_workers.clear();
 }
 
-void Scenery::parse(Panel &panel)
-{
-    std::call_once(*panel.parsed, [&] {
-        panel.renderer = std::make_unique<QSvgRenderer>(toQString(panel.row->picture));
-        panel.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-        // It only draws: it takes no events, so whichever thread draws it may delete it.
-        panel.renderer->moveToThread(nullptr);
-    });
-}
-
 void Scenery::renderPending()
 {
     for (std::size_t at; (at = m_next++) < m_jobs.size();) {
         const Job &job = m_jobs[at];
         switch (job.kind) {
-        case Job::Parse:
-            parse(m_panels[job.panel]);
-            continue;
         case Job::Render:
             render(m_panels[job.panel]);
             break;
@@ -281,18 +245,19 @@ QImage Scenery::transparentImage(const QSize &deviceSize) const
 
 void Scenery::render(Panel &panel)
 {
-    parse(panel);
+    // Parsed here and dropped at the end, so that only the panels in hand hold their parsed pictures.
+    QSvgRenderer renderer(toQString(panel.row->picture));
+    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
     const DevicePlacement place = placeOnDevice(panel.row->rect, m_ratio);
     const QSizeF size = sizeOf(place, m_ratio);
     QImage image = transparentImage({place.deviceWidth, place.deviceHeight});
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    panel.renderer->render(&painter, QRectF(QPointF(0, 0), size));
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
     if (panelHasTexts(panel.row->control))
         fillTexts(painter, *panel.row, size, textOutlines());
     painter.end();
     panel.image = std::move(image);
-    panel.renderer.reset();
 }
 
 const std::vector<QPainterPath> &Scenery::textOutlines()

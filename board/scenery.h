@@ -27,7 +27,7 @@ void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &pan
 // board's table stacks it: the background, the panels under the squares, the squares and the panel over
 // them. The squares are drawn straight onto the background; each panel is drawn into a picture of its own
 // size and composed over them bottom up, leaving out what the squares cover where it lies under them.
-// Each panel's SVG is parsed once per ratio and dropped as soon as the panel is drawn. A few worker
+// Each panel's SVG is parsed by the thread that draws it and dropped as soon as it is drawn. A few worker
 // threads start at construction, so that the work overlaps with the window's own set-up: they draw the
 // squares and the panels, and the one that finishes last composes the picture. The thread that asks for
 // the picture helps and waits.
@@ -48,13 +48,11 @@ private:
     struct Panel;
     struct Job
     {
-        enum Kind { Parse, Render, DrawSquares } kind;
-        std::size_t panel; // index into m_panels, for Parse and Render
+        enum Kind { Render, DrawSquares } kind;
+        std::size_t panel; // index into m_panels, for Render
     };
 
     void startRendering(double ratio);
-    // Parses the panel's picture unless that is done; safe on any thread.
-    void parse(Panel &panel);
     // Runs jobs until none is left, and composes after the last one; run by every worker and by the thread
     // that waits for the picture.
     void renderPending();
