@@ -51,7 +51,7 @@ Form1::Form1(Desktop &desktop, QWidget *parent)
     setAccessibleName(windowTitle());
     setWindowFlags(m_desktop.frameFlags());
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
+    setFixedSize(toLogicalRect(kClientArea).size());
 
     // The window exists from here on, so it can be kept off the task bar before it is first shown. The
     // desktop is asked about the frame now and answers while the children are made; the buttons wait for the

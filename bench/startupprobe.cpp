@@ -492,7 +492,7 @@ int main(int argc, char *argv[])
     const int runs = args.size() > 3 ? std::stoi(args[3]) : 15;
     const int idleRuns = args.size() > 4 ? std::stoi(args[4]) : 2;
 
-    const QSize size = zarnavia::toLogicalRect(zarnavia::kGameWindow.clientRect()).size();
+    const QSize size = zarnavia::toLogicalRect(zarnavia::kClientArea).size();
     Probe probe(size, verbose, framesDir);
     std::string failure;
     if (!probe.connect(failure)) {
