@@ -11,7 +11,6 @@
 #include <QtCore/QThread>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
 
@@ -21,17 +20,16 @@
 
 #include <algorithm>
 #include <numeric>
-#include <string_view>
 
 namespace zarnavia {
 
 namespace {
 
-// The squares' numbers are set at this size, in pixels, and scaled; the panels' texts are outlined at it.
-constexpr int kTextOutlinePixels = int(kSquareNumber.height * 100);
+// The squares' numbers are set at this size, in pixels, in a square 100 units high, and scaled.
+constexpr int kSquareNumberPixels = int(kSquareNumber.height * 100);
 
 // Draws one square into `size` (logical pixels) from (0, 0): its fill and its number in `numberFont` (at
-// kTextOutlinePixels, in a square 100 units high), or START and FINISH in their frames.
+// kSquareNumberPixels), or START and FINISH in their frames.
 void drawSquare(QPainter &painter, const BoardSquare &square, const QSizeF &size, const QFont &numberFont)
 {
     const SquareLook &look = squareLook(square.kind);
@@ -73,50 +71,23 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
-// The panels' texts share the squares' number font, so the thread that outlines them loads no other font.
-static_assert(std::string_view(kPanelTextLook.family) == kSquareNumber.family &&
-              kPanelTextLook.bold == kSquareNumber.bold);
-
-// The font the panels' texts are outlined in: the squares' number font. Whichever thread needs the outlines
-// first, most often the squares' thread right after it has loaded that font, outlines every text once, and
-// the threads that draw the panels fill the outlines with no font at all. Drawn as text, each size would load
-// a font engine in each thread, one thread at a time.
-QFont textFont()
+// Draws the panel's texts, each centred on its baseline point, over the panel's picture, which fills `size`.
+void drawTexts(QPainter &painter, const PicturePanel &panel, const QSizeF &size)
 {
-    return serifFont(kPanelTextLook.family, kPanelTextLook.bold, kTextOutlinePixels);
-}
-
-// The outlines of kPanelTexts, row by row, each in textFont() and centred on the middle of its baseline at
-// the origin.
-std::vector<QPainterPath> outlineTexts()
-{
-    const QFont font = textFont();
-    const QFontMetricsF metrics(font);
-    std::vector<QPainterPath> outlines(kPanelTexts.size());
-    for (std::size_t i = 0; i < kPanelTexts.size(); ++i) {
-        const QString line = toQString(kPanelTexts[i].text);
-        outlines[i].addText(QPointF(-metrics.horizontalAdvance(line) / 2, 0), font, line);
-    }
-    return outlines;
-}
-
-// Fills the panel's texts from `outlines`, made by outlineTexts(), each scaled to its size on the panel's
-// picture, which fills `size`.
-void fillTexts(QPainter &painter, const PicturePanel &panel, const QSizeF &size,
-               const std::vector<QPainterPath> &outlines)
-{
+    constexpr double kPointsPerInch = 72;
     const double toX = size.width() / panel.rect.width;
     const double toY = size.height() / panel.rect.height;
-    for (std::size_t i = 0; i < kPanelTexts.size(); ++i) {
-        const PanelText &text = kPanelTexts[i];
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PanelText &text : kPanelTexts) {
         if (text.panel != panel.control)
             continue;
-        const double scale = text.height * toY / kTextOutlinePixels;
-        painter.save();
-        painter.translate(text.baseline.x * toX, text.baseline.y * toY);
-        painter.scale(scale, scale);
-        painter.fillPath(outlines[i], toQColor(text.colour));
-        painter.restore();
+        QFont font = serifFont(kPanelTextLook.family, kPanelTextLook.bold, kSquareNumberPixels);
+        font.setPointSizeF(text.height * toY * kPointsPerInch / painter.device()->logicalDpiY());
+        const QString line = toQString(text.text);
+        const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(line);
+        painter.setFont(font);
+        painter.setPen(toQColor(text.colour));
+        painter.drawText(QPointF(text.baseline.x * toX - advance / 2, text.baseline.y * toY), line);
     }
 }
 
@@ -133,7 +104,7 @@ constexpr int kMaxWorkers = 3;
 void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &panel, const QSizeF &size)
 {
     picture.render(&painter, QRectF(QPointF(0, 0), size));
-    fillTexts(painter, panel, size, outlineTexts());
+    drawTexts(painter, panel, size);
 }
 
 struct Scenery::Panel
@@ -181,11 +152,9 @@ const QImage &Scenery::picture(double ratio)
         renderPending();
         m_composed.wait(false);
         m_workers.clear();
-        // The texts' outlines live in the heap of the thread that made them; another ratio makes them anew.
-        m_outlines = {};
 #ifdef __GLIBC__
         // What the workers freed in their own heaps, their scratch memory and, as they ended, their font
-        // caches and the outlines, goes back to the system before the window makes its buffers.
+        // caches, goes back to the system before the window makes its buffers.
         malloc_trim(0);
 #endif
     }
@@ -199,8 +168,6 @@ void Scenery::startRendering(double ratio)
     m_drawn = 0;
     m_composed = false;
     m_next = 0;
-    m_outlined = std::make_unique<std::once_flag>();
-    m_outlines = {};
     // One per core: the window's own set-up spends much of its time waiting for the X server, the window
     // manager and the session bus, and the thread that asks for the picture helps once it has asked.
     const int workers = std::min(QThread::idealThreadCount(), kMaxWorkers);
@@ -254,25 +221,15 @@ void Scenery::render(Panel &panel)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    if (panelHasTexts(panel.row->control))
-        fillTexts(painter, *panel.row, size, textOutlines());
+    drawTexts(painter, *panel.row, size);
     painter.end();
     panel.image = std::move(image);
 }
 
-const std::vector<QPainterPath> &Scenery::textOutlines()
-{
-    std::call_once(*m_outlined, [this] { m_outlines = outlineTexts(); });
-    return m_outlines;
-}
-
 void Scenery::drawSquares()
 {
-    // First of all: the first font loads the font database, which the window's own set-up waits for. The
-    // panels' texts are outlined next, in that same font, unless a thread drawing a panel has needed them
-    // sooner.
-    const QFont numberFont = serifFont(kSquareNumber.family, kSquareNumber.bold, kTextOutlinePixels);
-    textOutlines();
+    // First of all: the first font loads the font database, which the window's own set-up waits for.
+    const QFont numberFont = serifFont(kSquareNumber.family, kSquareNumber.bold, kSquareNumberPixels);
     QImage picture(clientDeviceSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(m_ratio);
     picture.fill(toQColor(kBoardBackground));

@@ -4,11 +4,8 @@
 
 #include <QtCore/QSizeF>
 #include <QtGui/QImage>
-#include <QtGui/QPainterPath>
 
 #include <atomic>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -58,21 +55,17 @@ private:
     void renderPending();
     void stopRendering();
     void render(Panel &panel);
-    // The outlines of kPanelTexts, row by row; made once per ratio, on whichever thread asks first.
-    const std::vector<QPainterPath> &textOutlines();
     void drawSquares();
     void compose();
     QImage transparentImage(const QSize &deviceSize) const;
     QSize clientDeviceSize() const; // at m_ratio
 
-    std::vector<Panel> m_panels;                // bottom up: those under the squares, then the one over them
-    std::vector<Job> m_jobs;                    // in the order they are taken, the same for every ratio
-    std::atomic<std::size_t> m_next{0};         // the next entry of m_jobs
-    std::atomic<std::size_t> m_drawn{0};        // panels, and the squares, drawn at m_ratio
-    std::atomic<bool> m_composed{false};        // m_picture holds the scenery at m_ratio
-    double m_ratio = 0;                         // the ratio being rendered or composed
-    std::unique_ptr<std::once_flag> m_outlined; // a fresh one for each ratio
-    std::vector<QPainterPath> m_outlines;       // see textOutlines(); each is filled by one thread at a time
+    std::vector<Panel> m_panels;         // bottom up: those under the squares, then the one over them
+    std::vector<Job> m_jobs;             // in the order they are taken, the same for every ratio
+    std::atomic<std::size_t> m_next{0};  // the next entry of m_jobs
+    std::atomic<std::size_t> m_drawn{0}; // panels, and the squares, drawn at m_ratio
+    std::atomic<bool> m_composed{false}; // m_picture holds the scenery at m_ratio
+    double m_ratio = 0;                  // the ratio being rendered or composed
     std::vector<std::jthread> m_workers;
     // The background and the squares at m_ratio until composed, then the whole scenery in 24-bit RGB.
     QImage m_picture;
