@@ -154,7 +154,8 @@ const QImage &Scenery::picture(double ratio)
         m_workers.clear();
 #ifdef __GLIBC__
         // What the workers freed in their own heaps, their scratch memory and, as they ended, their font
-        // caches, goes back to the system before the window makes its buffers.
+        // caches, goes back to the system before the window makes its buffers: without it, peak memory came
+        // out 1.5 to 2.6 % (0.5 to 0.9 MiB) higher (docs/performance.md).
         malloc_trim(0);
 #endif
     }
@@ -169,7 +170,8 @@ void Scenery::startRendering(double ratio)
     m_composed = false;
     m_next = 0;
     // One per core: the window's own set-up spends much of its time waiting for the X server, the window
-    // manager and the session bus, and the thread that asks for the picture helps once it has asked.
+    // manager and the session bus, and the thread that asks for the picture helps once it has asked. With
+    // none, start-up came out 29 to 37 % later on 15 cores and 7 to 12 % on two (docs/performance.md).
     const int workers = std::min(QThread::idealThreadCount(), kMaxWorkers);
     for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { renderPending(); });
