@@ -414,7 +414,8 @@ void TestPanels::sceneryDroppedWhileRendering()
         scenery.reset();
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(added(threads(), before), QStringList());
+        // A joined thread leaves /proc a moment after the join returns.
+        QTRY_COMPARE(added(threads(), before), QStringList());
     }
 }
 
