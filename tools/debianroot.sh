@@ -115,6 +115,9 @@ debianroot_ensure() {
     debianroot_need_root
     cache=$(debianroot_cache)
     root=$cache/$name
+    # A healthy root is used as it is, while others use it too; one that is not is made again once they
+    # have finished with it.
+    debianroot_healthy "$root" && { echo "$root"; return 0; }
     (
         debianroot_lock "$cache/$name.lock" -x
         rm -rf "$cache/$name".tmp.*
@@ -226,6 +229,7 @@ debianroot_main() {
         root=$(debianroot_ensure "$name" "$release") || exit 1
         (
             debianroot_lock "$(debianroot_cache)/$name.lock" -s
+            debianroot_healthy "$root" || debianroot_fail "the $release root $root broke while waiting for it"
             debianroot_enter "$root" "${binds[@]}" -- "$@"
         )
         ;;
