@@ -179,8 +179,7 @@ void Form1::paintEvent(QPaintEvent *)
     // it follows once that frame is on the screen.
     if (m_iconPending) {
         m_iconPending = false;
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowIcon(drawnWindowIcon()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(drawnWindowIcon()); }, Qt::QueuedConnection);
     }
 }
 

@@ -25,9 +25,10 @@ deps_install() {
         exit 1
     fi
     echo "Installing missing Debian packages: $(echo $missing)"
-    "${run[@]}" apt-get update -qq
+    # Another apt at work on this machine is waited for, up to ten minutes.
+    "${run[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive "${run[@]}" apt-get install -y -qq --no-install-recommends $missing
+    DEBIAN_FRONTEND=noninteractive "${run[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing
 }
 
 # What building and running the game needs.
@@ -35,9 +36,9 @@ DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libfo
 # What the tests add: an X server, the window managers of the big desktops (openbox, xfwm4, mutter, kwin,
 # and fluxbox, which frames windows late) and a Wayland compositor with Qt's Wayland plugin, about 90 MB
 # without recommends; a session bus and the accessibility bus with its Python bindings; tools to drive
-# and read them, wmctrl where a window manager draws no close box; the formatter; the validators, lintian,
-# reuse, rpm and the man page tools; readelf.
-DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format desktop-file-utils appstream dpkg-dev file binutils
+# and read them, wmctrl where a window manager draws no close box; the formatter, of the one major version
+# that Debian 12 and 13 both carry; the validators, lintian, reuse, rpm and the man page tools; readelf.
+DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format-19 desktop-file-utils appstream dpkg-dev file binutils
            xfwm4 mutter kwin-x11 fluxbox weston qt6-wayland dbus dbus-bin at-spi2-core python3-pyatspi
            wmctrl lintian reuse rpm groff man-db)
 # What the benchmark adds: an X server, a window manager and the X extensions its start-up probe watches with.
