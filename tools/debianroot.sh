@@ -226,6 +226,8 @@ debianroot_main() {
         fi
         [ "$command" = shell ] && set -- bash
         [ $# -gt 0 ] || debianroot_fail "run what? $0 run COMMAND..."
+        # tools/check builds in a folder of the root's own, beside the machine's build/.
+        export ZARNAVIA_BUILD_DIR=${ZARNAVIA_BUILD_DIR:-build/$name}
         root=$(debianroot_ensure "$name" "$release") || exit 1
         (
             debianroot_lock "$(debianroot_cache)/$name.lock" -s
