@@ -69,6 +69,10 @@ debianroot_pristine() {
     (
         debianroot_lock "$cache/minbase-$release.lock"
         [ -s "$tarball" ] && exit 0
+        if ! command -v debootstrap >/dev/null; then
+            . "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
+            deps_install debootstrap
+        fi
         command -v debootstrap >/dev/null ||
             debianroot_fail "debootstrap is missing, so no $release root can be made (Debian package debootstrap)"
         work=$(mktemp -d "$cache/.minbase-$release.XXXXXX")
@@ -152,10 +156,13 @@ debianroot_enter() {
     for var in TERM CI $(compgen -e | grep -E '^(ZARNAVIA|QT|ASAN|UBSAN|LSAN)_'); do
         [ -n "${!var+x}" ] && pass+=("$var=${!var}")
     done
-    unshare --mount --propagation private -- bash -c '
+    unshare --mount --propagation unchanged -- bash -c '
         set -eu
         root=$1 count=$2
         shift 2
+        # Nothing mounted here reaches the host. Inside another root entered this way, whose / is no mount
+        # point, this fails, and the namespace is a copy of that root'"'"'s private one already.
+        mount --make-rprivate / 2>/dev/null || true
         mounted=()
         undo() {
             local i
