@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
-# shellcheck shell=bash
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Debian roots made with debootstrap --variant=minbase, kept outside the checkout so that later runs reuse
 # them. Source it. Needs root, debootstrap (made only once per release), tar, flock, unshare and chroot.
 #
