@@ -51,7 +51,7 @@ Form1::Form1(Desktop &desktop, QWidget *parent)
     setAccessibleName(windowTitle());
     setWindowFlags(m_desktop.frameFlags());
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
+    setFixedSize(toLogicalRect(kClientArea).size());
 
     // The window exists from here on, so it can be kept off the task bar before it is first shown. The
     // desktop is asked about the frame now and answers while the children are made; the buttons wait for the
@@ -60,6 +60,7 @@ Form1::Form1(Desktop &desktop, QWidget *parent)
     m_desktop.keepOffTaskBar(*this);
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
     m_desktop.placeAtStart(*this);
+    setWindowIcon(drawnWindowIcon());
 
     // The flags from the bottom of their stack up, over the scenery, then the card column over them: each
     // new child is drawn over the ones before it.
@@ -156,12 +157,6 @@ void Form1::paintEvent(QPaintEvent *)
     // The painter is clipped to the dirty region; the picture's pixels are the device's pixels.
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_scenery->picture(devicePixelRatioF()));
-    // The first frame does without the icon, which is drawn at several sizes and sent to the window manager:
-    // it follows once that frame is on the screen.
-    if (m_iconPending) {
-        m_iconPending = false;
-        QMetaObject::invokeMethod(this, [this] { setWindowIcon(drawnWindowIcon()); }, Qt::QueuedConnection);
-    }
 }
 
 } // namespace zarnavia

@@ -56,8 +56,7 @@ private:
     TokenDrag *m_drag = nullptr;
     CardColumn *m_cards = nullptr;
     Desktop &m_desktop;
-    bool m_shown = false;      // the last call of setVisible asked to show the window
-    bool m_iconPending = true; // until the first frame is painted
+    bool m_shown = false; // the last call of setVisible asked to show the window
 };
 
 } // namespace zarnavia

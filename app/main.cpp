@@ -8,11 +8,8 @@
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -24,13 +21,11 @@ int main(int argc, char *argv[])
     }
     if (!desktop.platform.empty())
         qputenv("QT_QPA_PLATFORM", desktop.platform.c_str());
-    // Fontconfig reads its configuration and its caches before the first font can be found, which takes
-    // several milliseconds and needs no display: it does so while the toolkit connects to one.
-    std::jthread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
     // Qt's raster engine spreads each large fill over the global pool, which would start a thread per core
     // that then idles with its stack and heap. The board draws in a few threads of its own; two more are
-    // plenty for the fills.
+    // plenty for the fills. Uncapped, peak memory came out 0.3 to 0.7 % higher on 15 cores
+    // (docs/performance.md).
     QThreadPool::globalInstance()->setMaxThreadCount(2);
     QApplication::setApplicationName(QStringLiteral("zarnavia"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.zarnavia.Zarnavia"));
@@ -39,8 +34,6 @@ int main(int argc, char *argv[])
     // The game speaks Russian, so the message boxes' own buttons should too.
     zarnavia::installToolkitTranslation(app);
 
-    // The window's first widgets ask for fonts.
-    fontConfiguration.join();
     zarnavia::Form1 form(*binding);
     form.show();
     form.activateWindow();

@@ -27,7 +27,7 @@ public:
     {
         setWindowTitle(QStringLiteral("floor"));
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(zarnavia::toLogicalRect(zarnavia::kGameWindow.clientRect()).size());
+        setFixedSize(zarnavia::toLogicalRect(zarnavia::kClientArea).size());
 #ifdef ZARNAVIA_FLOOR_TEXT
         const zarnavia::CardButton &button = zarnavia::kCardButtons.front();
         m_font = zarnavia::serifFont(zarnavia::kButtonLook.family, zarnavia::kButtonLook.bold,

@@ -31,7 +31,7 @@ FloorWindow::FloorWindow(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("floor"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
+    setFixedSize(toLogicalRect(kClientArea).size());
     m_cards = new CardColumn(this);
 }
 

@@ -29,6 +29,8 @@
 #include <sys/shm.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +39,10 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -419,28 +423,76 @@ RunResult Probe::run(const std::string &program, Pixels &reference, bool sampleI
     return result;
 }
 
+// How far `other` lies from `base`, in per cent.
+double percentFrom(double other, double base)
+{
+    return base > 0 ? (other / base - 1) * 100 : 0;
+}
+
+// How far, in per cent, the medians of two sets of starts of one program lie apart in 95 of 100 runs like
+// this one: two sets of `first`'s size, drawn again and again from all the starts of `first` and `second`,
+// which are the same build.
+double noiseBand(const std::vector<double> &first, const std::vector<double> &second)
+{
+    std::vector<double> pool = first;
+    pool.insert(pool.end(), second.begin(), second.end());
+    if (pool.empty())
+        return 0;
+    std::mt19937 random(1);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    std::vector<double> gaps;
+    std::vector<double> a(first.size()), b(first.size());
+    for (int draw = 0; draw < 2000; ++draw) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            a[i] = pool[pick(random)];
+            b[i] = pool[pick(random)];
+        }
+        gaps.push_back(std::abs(percentFrom(zarnavia::bench::median(a), zarnavia::bench::median(b))));
+    }
+    std::sort(gaps.begin(), gaps.end());
+    return gaps[gaps.size() * 95 / 100];
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool verbose = std::erase(args, std::string("--verbose")) > 0;
+    // The game a second time, as a subject of its own: the two differ by this run's noise alone.
+    const bool twin = std::erase(args, std::string("--twin")) > 0;
     std::string framesDir;
-    if (const auto frames = std::find(args.begin(), args.end(), std::string("--frames"));
-        frames != args.end() && frames + 1 != args.end()) {
-        framesDir = *(frames + 1);
-        args.erase(frames, frames + 2);
+    std::vector<std::pair<std::string, std::string>> variants; // name, program
+    for (auto option = args.begin(); option != args.end();) {
+        if (option + 1 == args.end() || (*option != "--frames" && *option != "--versus")) {
+            ++option;
+            continue;
+        }
+        const std::string value = *(option + 1);
+        if (*option == "--frames") {
+            framesDir = value;
+        } else {
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos) {
+                std::fprintf(stderr, "--versus takes NAME=PROGRAM, not %s\n", value.c_str());
+                return 2;
+            }
+            variants.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+        }
+        option = args.erase(option, option + 2);
     }
     if (args.size() < 3) {
-        std::fprintf(stderr,
-                     "usage: %s GAME BARE_FLOOR TEXT_FLOOR [RUNS] [IDLE_RUNS] [--verbose] [--frames DIR]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s GAME BARE_FLOOR TEXT_FLOOR [RUNS] [IDLE_RUNS] [--twin] [--versus NAME=PROGRAM]... "
+            "[--verbose] [--frames DIR]\n",
+            argv[0]);
         return 2;
     }
     const int runs = args.size() > 3 ? std::stoi(args[3]) : 15;
     const int idleRuns = args.size() > 4 ? std::stoi(args[4]) : 2;
 
-    const QSize size = zarnavia::toLogicalRect(zarnavia::kGameWindow.clientRect()).size();
+    const QSize size = zarnavia::toLogicalRect(zarnavia::kClientArea).size();
     Probe probe(size, verbose, framesDir);
     std::string failure;
     if (!probe.connect(failure)) {
@@ -450,17 +502,28 @@ int main(int argc, char *argv[])
 
     struct Subject
     {
-        const char *name;
+        std::string name;
         std::string program;
         Pixels reference;
         std::vector<double> startupMs, peakMiB;
         long idleTicks = 0, idleSwitches = 0;
         int idleDrawings = 0;
     };
-    enum { Game, BareFloor, TextFloor, SubjectCount };
-    Subject subjects[SubjectCount] = {{"game", args[0], {}, {}, {}},
-                                      {"bare floor", args[1], {}, {}, {}},
-                                      {"text floor", args[2], {}, {}, {}}};
+    enum { Game, BareFloor, TextFloor, Others };
+    std::vector<Subject> subjects;
+    const auto add = [&subjects](std::string name, std::string program) {
+        subjects.emplace_back();
+        subjects.back().name = std::move(name);
+        subjects.back().program = std::move(program);
+    };
+    add("game", args[0]);
+    add("bare floor", args[1]);
+    add("text floor", args[2]);
+    if (twin)
+        add("this build again", args[0]);
+    for (const auto &[name, program] : variants)
+        add(name, program);
+    const std::size_t subjectCount = subjects.size();
 
     // The first run of each takes its settled frame and warms the file cache; it is not counted.
     for (Subject &subject : subjects) {
@@ -472,21 +535,22 @@ int main(int argc, char *argv[])
     }
     // The programs take turns, and each round starts with the next one, so that none always follows the same.
     for (int round = 0; round < runs; ++round) {
-        for (int turn = 0; turn < SubjectCount; ++turn) {
-            Subject &subject = subjects[(round + turn) % SubjectCount];
+        for (std::size_t turn = 0; turn < subjectCount; ++turn) {
+            Subject &subject = subjects[(std::size_t(round) + turn) % subjectCount];
             RunResult result;
             for (int attempt = 0; attempt < 3; ++attempt) {
                 result = probe.run(subject.program, subject.reference, round < idleRuns);
                 if (result.failure.empty())
                     break;
-                std::fprintf(stderr, "%s: %s; running it again\n", subject.name, result.failure.c_str());
+                std::fprintf(stderr, "%s: %s; running it again\n", subject.name.c_str(),
+                             result.failure.c_str());
             }
             if (!result.failure.empty())
                 return 1;
             if (verbose)
                 std::fprintf(stderr, "%s run %d: %.2f ms, VmHWM %ld KiB, idle %ld ticks %ld switches\n",
-                             subject.name, round + 1, result.startupMs, result.peakKiB, result.idleTicks,
-                             result.idleSwitches);
+                             subject.name.c_str(), round + 1, result.startupMs, result.peakKiB,
+                             result.idleTicks, result.idleSwitches);
             subject.startupMs.push_back(result.startupMs);
             subject.peakMiB.push_back(double(result.peakKiB) / 1024);
             if (result.idleTicks >= 0) {
@@ -500,11 +564,11 @@ int main(int argc, char *argv[])
     // Against the bare window the goal stays 1.3x. Against the window with text it is 1.15x, and 1.25x for
     // start-up where the programs may run on no more than two cores, leaving little to overlap with.
     using zarnavia::bench::median;
-    const double startup[SubjectCount] = {median(subjects[Game].startupMs),
-                                          median(subjects[BareFloor].startupMs),
-                                          median(subjects[TextFloor].startupMs)};
-    const double peak[SubjectCount] = {median(subjects[Game].peakMiB), median(subjects[BareFloor].peakMiB),
-                                       median(subjects[TextFloor].peakMiB)};
+    std::vector<double> startup, peak;
+    for (const Subject &subject : subjects) {
+        startup.push_back(median(subject.startupMs));
+        peak.push_back(median(subject.peakMiB));
+    }
     const double textStartupGoal = QThread::idealThreadCount() <= 2 ? 1.25 : 1.15;
     zarnavia::bench::printRatioRow("start-up to the first complete frame, ms, against the bare floor",
                                    startup[Game], startup[BareFloor], 1, 1.3);
@@ -523,5 +587,39 @@ int main(int argc, char *argv[])
                 idleSeconds, game.idleTicks, game.idleSwitches, game.idleDrawings, floor.idleTicks,
                 floor.idleSwitches, floor.idleDrawings,
                 game.idleTicks == 0 && game.idleSwitches == 0 && game.idleDrawings == 0 ? "yes" : "NO");
+
+    if (subjectCount == Others)
+        return 0;
+    // The other programs against the game, each by the median of its starts in this run. The same build's
+    // second median lies from the first by this run's noise; a change within the noise band is no change.
+    double noiseStartup = -1, noisePeak = -1;
+    if (twin) {
+        noiseStartup = noiseBand(subjects[Game].startupMs, subjects[Others].startupMs);
+        noisePeak = noiseBand(subjects[Game].peakMiB, subjects[Others].peakMiB);
+    }
+    std::printf("\n| against this build | start-up, ms | change | peak memory, MiB | change | worse beyond "
+                "the noise? |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("| this build | %.1f | – | %.2f | – | – |\n", startup[Game], peak[Game]);
+    for (std::size_t i = Others; i < subjectCount; ++i) {
+        const double startupChange = percentFrom(startup[i], startup[Game]);
+        const double peakChange = percentFrom(peak[i], peak[Game]);
+        std::string worse = "–";
+        if (twin && i == Others) {
+            worse = "the noise";
+        } else if (twin) {
+            const bool slower = startupChange > noiseStartup;
+            const bool larger = peakChange > noisePeak;
+            worse = slower && larger ? "start-up and peak" : slower ? "start-up" : larger ? "peak" : "no";
+        }
+        std::printf("| %s | %.1f | %+.1f%% | %.2f | %+.2f%% | %s |\n", subjects[i].name.c_str(), startup[i],
+                    startupChange, peak[i], peakChange, worse.c_str());
+    }
+    if (twin)
+        std::printf(
+            "\nThis run's noise: the same build against itself lies %+.1f%% in start-up and %+.2f%% in peak "
+            "memory; in 95 of 100 such runs within ±%.1f%% and ±%.2f%%, the band a change must leave.\n",
+            percentFrom(startup[Others], startup[Game]), percentFrom(peak[Others], peak[Game]), noiseStartup,
+            noisePeak);
     return 0;
 }

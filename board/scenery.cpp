@@ -11,31 +11,25 @@
 #include <QtCore/QThread>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <numeric>
-#include <string_view>
 
 namespace zarnavia {
 
 namespace {
 
-// The squares' numbers are set at this size, in pixels, and scaled; the panels' texts are outlined at it.
-constexpr int kTextOutlinePixels = int(kSquareNumber.height * 100);
+// The squares' numbers are set at this size, in pixels, in a square 100 units high, and scaled.
+constexpr int kSquareNumberPixels = int(kSquareNumber.height * 100);
 
 // Draws one square into `size` (logical pixels) from (0, 0): its fill and its number in `numberFont` (at
-// kTextOutlinePixels, in a square 100 units high), or START and FINISH in their frames.
+// kSquareNumberPixels), or START and FINISH in their frames.
 void drawSquare(QPainter &painter, const BoardSquare &square, const QSizeF &size, const QFont &numberFont)
 {
     const SquareLook &look = squareLook(square.kind);
@@ -77,50 +71,23 @@ QSizeF sizeOf(const DevicePlacement &place, double ratio)
     return {place.deviceWidth / ratio, place.deviceHeight / ratio};
 }
 
-// The panels' texts share the squares' number font, so the thread that outlines them loads no other font.
-static_assert(std::string_view(kPanelTextLook.family) == kSquareNumber.family &&
-              kPanelTextLook.bold == kSquareNumber.bold);
-
-// The font the panels' texts are outlined in: the squares' number font. Whichever thread needs the outlines
-// first, most often the squares' thread right after it has loaded that font, outlines every text once, and
-// the threads that draw the panels fill the outlines with no font at all. Drawn as text, each size would load
-// a font engine in each thread, one thread at a time.
-QFont textFont()
+// Draws the panel's texts, each centred on its baseline point, over the panel's picture, which fills `size`.
+void drawTexts(QPainter &painter, const PicturePanel &panel, const QSizeF &size)
 {
-    return serifFont(kPanelTextLook.family, kPanelTextLook.bold, kTextOutlinePixels);
-}
-
-// The outlines of kPanelTexts, row by row, each in textFont() and centred on the middle of its baseline at
-// the origin.
-std::vector<QPainterPath> outlineTexts()
-{
-    const QFont font = textFont();
-    const QFontMetricsF metrics(font);
-    std::vector<QPainterPath> outlines(kPanelTexts.size());
-    for (std::size_t i = 0; i < kPanelTexts.size(); ++i) {
-        const QString line = toQString(kPanelTexts[i].text);
-        outlines[i].addText(QPointF(-metrics.horizontalAdvance(line) / 2, 0), font, line);
-    }
-    return outlines;
-}
-
-// Fills the panel's texts from `outlines`, made by outlineTexts(), each scaled to its size on the panel's
-// picture, which fills `size`.
-void fillTexts(QPainter &painter, const PicturePanel &panel, const QSizeF &size,
-               const std::vector<QPainterPath> &outlines)
-{
+    constexpr double kPointsPerInch = 72;
     const double toX = size.width() / panel.rect.width;
     const double toY = size.height() / panel.rect.height;
-    for (std::size_t i = 0; i < kPanelTexts.size(); ++i) {
-        const PanelText &text = kPanelTexts[i];
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PanelText &text : kPanelTexts) {
         if (text.panel != panel.control)
             continue;
-        const double scale = text.height * toY / kTextOutlinePixels;
-        painter.save();
-        painter.translate(text.baseline.x * toX, text.baseline.y * toY);
-        painter.scale(scale, scale);
-        painter.fillPath(outlines[i], toQColor(text.colour));
-        painter.restore();
+        QFont font = serifFont(kPanelTextLook.family, kPanelTextLook.bold, kSquareNumberPixels);
+        font.setPointSizeF(text.height * toY * kPointsPerInch / painter.device()->logicalDpiY());
+        const QString line = toQString(text.text);
+        const double advance = QFontMetricsF(font, painter.device()).horizontalAdvance(line);
+        painter.setFont(font);
+        painter.setPen(toQColor(text.colour));
+        painter.drawText(QPointF(text.baseline.x * toX - advance / 2, text.baseline.y * toY), line);
     }
 }
 
@@ -131,25 +98,18 @@ QRect deviceRect(const DevicePlacement &place)
 
 // At most this many workers, whatever the machine: there are only eighteen panels.
 constexpr int kMaxWorkers = 3;
-#ifdef __linux__
-// The workers' niceness: below the window's own thread, which waits on the X server and the window manager.
-constexpr int kWorkerNice = 10;
-#endif
 
 } // namespace
 
 void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &panel, const QSizeF &size)
 {
     picture.render(&painter, QRectF(QPointF(0, 0), size));
-    fillTexts(painter, panel, size, outlineTexts());
+    drawTexts(painter, panel, size);
 }
 
 struct Scenery::Panel
 {
     const PicturePanel *row = nullptr;
-    std::unique_ptr<std::once_flag> parsed; // a fresh one for each ratio
-    // Parsed once per ratio on whichever thread needs it first, and dropped once the panel is drawn.
-    std::unique_ptr<QSvgRenderer> renderer;
     QImage image; // the panel at m_ratio, until it is composed
 };
 
@@ -161,8 +121,8 @@ Scenery::Scenery(double ratio) : m_panels(kPanels.size())
     panel->row = panelByControl(kPanelOverSquares);
 
     // The squares come first: they load the fonts, which the window's own set-up needs too, while the
-    // other threads parse. Parsing needs no fonts, and neither do the panels without texts, so those
-    // follow. Larger pictures go first, so the threads end together.
+    // other threads draw the panels without texts, which need no fonts. Larger pictures go first, so the
+    // threads end together.
     m_jobs.push_back({Job::DrawSquares, 0});
     std::vector<std::size_t> byArea(m_panels.size());
     std::iota(byArea.begin(), byArea.end(), std::size_t(0));
@@ -170,8 +130,6 @@ Scenery::Scenery(double ratio) : m_panels(kPanels.size())
         return m_panels[a].row->rect.width * m_panels[a].row->rect.height >
                m_panels[b].row->rect.width * m_panels[b].row->rect.height;
     });
-    for (std::size_t i : byArea)
-        m_jobs.push_back({Job::Parse, i});
     for (std::size_t i : byArea)
         if (!panelHasTexts(m_panels[i].row->control))
             m_jobs.push_back({Job::Render, i});
@@ -194,11 +152,10 @@ const QImage &Scenery::picture(double ratio)
         renderPending();
         m_composed.wait(false);
         m_workers.clear();
-        // The texts' outlines live in the heap of the thread that made them; another ratio makes them anew.
-        m_outlines = {};
 #ifdef __GLIBC__
         // What the workers freed in their own heaps, their scratch memory and, as they ended, their font
-        // caches and the outlines, goes back to the system before the window makes its buffers.
+        // caches, goes back to the system before the window makes its buffers: without it, peak memory came
+        // out 1.5 to 2.6 % (0.5 to 0.9 MiB) higher (docs/performance.md).
         malloc_trim(0);
 #endif
     }
@@ -212,23 +169,12 @@ void Scenery::startRendering(double ratio)
     m_drawn = 0;
     m_composed = false;
     m_next = 0;
-    m_outlined = std::make_unique<std::once_flag>();
-    m_outlines = {};
-    for (Panel &panel : m_panels) {
-        panel.parsed = std::make_unique<std::once_flag>();
-        panel.renderer.reset();
-    }
     // One per core: the window's own set-up spends much of its time waiting for the X server, the window
-    // manager and the session bus, and the thread that asks for the picture helps once it has asked. The
-    // workers yield to that set-up: each of its waits ends in a wakeup that should not queue behind them.
+    // manager and the session bus, and the thread that asks for the picture helps once it has asked. With
+    // none, start-up came out 29 to 37 % later on 15 cores and 7 to 12 % on two (docs/performance.md).
     const int workers = std::min(QThread::idealThreadCount(), kMaxWorkers);
     for (int i = 0; i < workers; ++i)
-        m_workers.emplace_back([this] {
-#ifdef __linux__
-            setpriority(PRIO_PROCESS, id_t(gettid()), kWorkerNice);
-#endif
-            renderPending();
-        });
+        m_workers.emplace_back([this] { renderPending(); });
 }
 
 void Scenery::stopRendering()
@@ -238,24 +184,11 @@ void Scenery::stopRendering()
     m_workers.clear();
 }
 
-void Scenery::parse(Panel &panel)
-{
-    std::call_once(*panel.parsed, [&] {
-        panel.renderer = std::make_unique<QSvgRenderer>(toQString(panel.row->picture));
-        panel.renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-        // It only draws: it takes no events, so whichever thread draws it may delete it.
-        panel.renderer->moveToThread(nullptr);
-    });
-}
-
 void Scenery::renderPending()
 {
     for (std::size_t at; (at = m_next++) < m_jobs.size();) {
         const Job &job = m_jobs[at];
         switch (job.kind) {
-        case Job::Parse:
-            parse(m_panels[job.panel]);
-            continue;
         case Job::Render:
             render(m_panels[job.panel]);
             break;
@@ -281,33 +214,24 @@ QImage Scenery::transparentImage(const QSize &deviceSize) const
 
 void Scenery::render(Panel &panel)
 {
-    parse(panel);
+    // Parsed here and dropped at the end, so that only the panels in hand hold their parsed pictures.
+    QSvgRenderer renderer(toQString(panel.row->picture));
+    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
     const DevicePlacement place = placeOnDevice(panel.row->rect, m_ratio);
     const QSizeF size = sizeOf(place, m_ratio);
     QImage image = transparentImage({place.deviceWidth, place.deviceHeight});
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    panel.renderer->render(&painter, QRectF(QPointF(0, 0), size));
-    if (panelHasTexts(panel.row->control))
-        fillTexts(painter, *panel.row, size, textOutlines());
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    drawTexts(painter, *panel.row, size);
     painter.end();
     panel.image = std::move(image);
-    panel.renderer.reset();
-}
-
-const std::vector<QPainterPath> &Scenery::textOutlines()
-{
-    std::call_once(*m_outlined, [this] { m_outlines = outlineTexts(); });
-    return m_outlines;
 }
 
 void Scenery::drawSquares()
 {
-    // First of all: the first font loads the font database, which the window's own set-up waits for. The
-    // panels' texts are outlined next, in that same font, unless a thread drawing a panel has needed them
-    // sooner.
-    const QFont numberFont = serifFont(kSquareNumber.family, kSquareNumber.bold, kTextOutlinePixels);
-    textOutlines();
+    // First of all: the first font loads the font database, which the window's own set-up waits for.
+    const QFont numberFont = serifFont(kSquareNumber.family, kSquareNumber.bold, kSquareNumberPixels);
     QImage picture(clientDeviceSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(m_ratio);
     picture.fill(toQColor(kBoardBackground));

@@ -4,11 +4,8 @@
 
 #include <QtCore/QSizeF>
 #include <QtGui/QImage>
-#include <QtGui/QPainterPath>
 
 #include <atomic>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,7 +24,7 @@ void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &pan
 // board's table stacks it: the background, the panels under the squares, the squares and the panel over
 // them. The squares are drawn straight onto the background; each panel is drawn into a picture of its own
 // size and composed over them bottom up, leaving out what the squares cover where it lies under them.
-// Each panel's SVG is parsed once per ratio and dropped as soon as the panel is drawn. A few worker
+// Each panel's SVG is parsed by the thread that draws it and dropped as soon as it is drawn. A few worker
 // threads start at construction, so that the work overlaps with the window's own set-up: they draw the
 // squares and the panels, and the one that finishes last composes the picture. The thread that asks for
 // the picture helps and waits.
@@ -48,33 +45,27 @@ private:
     struct Panel;
     struct Job
     {
-        enum Kind { Parse, Render, DrawSquares } kind;
-        std::size_t panel; // index into m_panels, for Parse and Render
+        enum Kind { Render, DrawSquares } kind;
+        std::size_t panel; // index into m_panels, for Render
     };
 
     void startRendering(double ratio);
-    // Parses the panel's picture unless that is done; safe on any thread.
-    void parse(Panel &panel);
     // Runs jobs until none is left, and composes after the last one; run by every worker and by the thread
     // that waits for the picture.
     void renderPending();
     void stopRendering();
     void render(Panel &panel);
-    // The outlines of kPanelTexts, row by row; made once per ratio, on whichever thread asks first.
-    const std::vector<QPainterPath> &textOutlines();
     void drawSquares();
     void compose();
     QImage transparentImage(const QSize &deviceSize) const;
     QSize clientDeviceSize() const; // at m_ratio
 
-    std::vector<Panel> m_panels;                // bottom up: those under the squares, then the one over them
-    std::vector<Job> m_jobs;                    // in the order they are taken, the same for every ratio
-    std::atomic<std::size_t> m_next{0};         // the next entry of m_jobs
-    std::atomic<std::size_t> m_drawn{0};        // panels, and the squares, drawn at m_ratio
-    std::atomic<bool> m_composed{false};        // m_picture holds the scenery at m_ratio
-    double m_ratio = 0;                         // the ratio being rendered or composed
-    std::unique_ptr<std::once_flag> m_outlined; // a fresh one for each ratio
-    std::vector<QPainterPath> m_outlines;       // see textOutlines(); each is filled by one thread at a time
+    std::vector<Panel> m_panels;         // bottom up: those under the squares, then the one over them
+    std::vector<Job> m_jobs;             // in the order they are taken, the same for every ratio
+    std::atomic<std::size_t> m_next{0};  // the next entry of m_jobs
+    std::atomic<std::size_t> m_drawn{0}; // panels, and the squares, drawn at m_ratio
+    std::atomic<bool> m_composed{false}; // m_picture holds the scenery at m_ratio
+    double m_ratio = 0;                  // the ratio being rendered or composed
     std::vector<std::jthread> m_workers;
     // The background and the squares at m_ratio until composed, then the whole scenery in 24-bit RGB.
     QImage m_picture;

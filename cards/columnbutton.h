@@ -19,8 +19,6 @@ public:
     // `row` must outlive the button; a row of kCardButtons does.
     ColumnButton(const CardButton &row, QWidget *parent);
 
-    const CardButton &row() const { return m_row; }
-
     // Gives the button the keyboard before its window is first shown, and with it the default state that
     // the keyboard gives an auto-default button. The window is hidden, so neither asks for a repaint.
     void takeFirstFocus();

@@ -10,10 +10,14 @@
 #include "tests/testsupport.h"
 #include "tokens/tokenflag.h"
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QTimer>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+#include <chrono>
 
 using namespace zarnavia;
 using namespace zarnavia::test;
@@ -32,27 +36,55 @@ struct SeenCard
     int buttons = 0;
 };
 
-// Waits for the next card to open, reads it and closes it with OK.
-void readNextCard(SeenCard &seen, QWidget *window)
+// How long a CardReader waits for a card at most.
+constexpr std::chrono::seconds kCardDeadline{10};
+
+// Reads the next card that opens into `seen` and closes it with OK. It polls from the event loop until a card
+// has opened or kCardDeadline has passed, and never once it is destroyed: the poll's timer is its own.
+class CardReader : public QObject
 {
-    QTimer::singleShot(0, [&seen, window] {
+public:
+    CardReader(SeenCard &seen, QWidget *window) : m_seen(seen), m_window(window)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &CardReader::poll);
+        readNext();
+    }
+
+    // Waits for the next card from now on, forgetting the one seen before.
+    void readNext()
+    {
+        m_seen = {};
+        m_deadline.setRemainingTime(kCardDeadline);
+        m_poll.start(0);
+    }
+
+private:
+    void poll()
+    {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box) {
-            readNextCard(seen, window);
+            if (m_deadline.hasExpired())
+                m_poll.stop();
             return;
         }
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = int(box->buttons().size());
-        seen.okText = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString();
-        seen.okSize = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->size() : QSize();
+        m_poll.stop();
+        m_seen.title = box->windowTitle();
+        m_seen.text = box->text();
+        m_seen.icon = box->icon();
+        m_seen.buttons = int(box->buttons().size());
+        m_seen.okText = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString();
+        m_seen.okSize = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->size() : QSize();
         for (QWidget *w = box; w; w = w->parentWidget())
-            seen.styleSheet += w->styleSheet();
-        seen.windowBlocked = box->isModal() && box->parentWidget() == window;
+            m_seen.styleSheet += w->styleSheet();
+        m_seen.windowBlocked = box->isModal() && box->parentWidget() == m_window;
         box->button(QMessageBox::Ok)->click();
-    });
-}
+    }
+
+    SeenCard &m_seen;
+    QWidget *m_window;
+    QTimer m_poll;
+    QDeadlineTimer m_deadline;
+};
 
 // A point inside the first button's focus frame, half a pixel in from its left edge, halfway down.
 QPointF onFirstFocusFrame()
@@ -162,7 +194,7 @@ void TestCards::eachButtonShowsItsCard()
     QFETCH(QString, opening);
     QFETCH(QMessageBox::Icon, icon);
     SeenCard seen;
-    readNextCard(seen, m_form.get());
+    CardReader reader(seen, m_form.get());
     QTest::mouseClick(this->button(button.toLatin1().constData()), Qt::LeftButton);
     QCOMPARE(seen.title, title);
     QVERIFY2(seen.text.startsWith(opening), qPrintable(seen.text));
@@ -176,7 +208,7 @@ void TestCards::eachButtonShowsItsCard()
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     // A card opens as often as asked.
-    readNextCard(seen, m_form.get());
+    reader.readNext();
     QTest::mouseClick(this->button(button.toLatin1().constData()), Qt::LeftButton);
     QCOMPARE(seen.title, title);
 }
@@ -194,7 +226,7 @@ void TestCards::keysRightAfterStartOpenSquare7()
     QFETCH(int, key);
     QCOMPARE(QApplication::focusWidget(), button("Command1"));
     SeenCard seen;
-    readNextCard(seen, m_form.get());
+    CardReader reader(seen, m_form.get());
     QTest::keyClick(m_form->windowHandle(), Qt::Key(key));
     QTRY_COMPARE(seen.title, QStringLiteral("7"));
 }
@@ -225,7 +257,7 @@ void TestCards::showingACardMovesNothing()
         if (auto *widget = qobject_cast<QWidget *>(child))
             geometries.push_back(widget->geometry());
     SeenCard seen;
-    readNextCard(seen, m_form.get());
+    CardReader reader(seen, m_form.get());
     button("Command9")->click();
     QCOMPARE(seen.title, QStringLiteral("50"));
     QCOMPARE(m_form->children(), before);
@@ -240,7 +272,7 @@ void TestCards::showingACardMovesNothing()
 void TestCards::cardKeepsThePlatformsLook()
 {
     SeenCard seen;
-    readNextCard(seen, m_form.get());
+    CardReader reader(seen, m_form.get());
     button("Command1")->click();
     QCOMPARE(seen.title, QStringLiteral("7"));
     QCOMPARE(seen.styleSheet, QString());

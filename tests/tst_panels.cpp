@@ -13,12 +13,17 @@
 #include "tokens/core/droprule.h"
 #include "tokens/tokenflag.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 
+#include <memory>
 #include <set>
 
 using namespace zarnavia;
@@ -380,9 +385,29 @@ void TestPanels::sceneryFollowsTheRatio()
 
 void TestPanels::sceneryDroppedWhileRendering()
 {
-    // The workers stop and nothing leaks or crashes when the window goes before its first frame.
-    for (int i = 0; i < 5; ++i)
-        Scenery scenery(1 + i % 2);
+    // When the window goes before its first frame, the scenery stops its workers after the job in hand and
+    // waits for them: none is left, and nothing leaks or crashes. The raster engine's own helpers, which draw
+    // large fills for any thread, are not the scenery's and are ended first.
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/task")))
+        QSKIP("needs /proc/self/task to count the threads");
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const auto settledThreads = [&threads] {
+        QThreadPool::globalInstance()->waitForDone();
+        return threads();
+    };
+    const qsizetype before = settledThreads();
+    for (int i = 0; i < 5; ++i) {
+        auto scenery = std::make_unique<Scenery>(1 + i % 2);
+        QVERIFY(threads() > before);
+        // A bound against a hang, not a speed: a worker finishes the one picture in hand.
+        QElapsedTimer clock;
+        clock.start();
+        scenery.reset();
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(settledThreads(), before);
+    }
 }
 
 QTEST_MAIN(TestPanels)

@@ -67,8 +67,8 @@ void TestWindow::properties()
 
 void TestWindow::windowIcon()
 {
-    // Set once the window is on the screen, after its first frame.
-    QTRY_VERIFY(!m_form->windowIcon().isNull());
+    // Set as the window is made, before it is first shown.
+    QVERIFY(!m_form->windowIcon().isNull());
     QVERIFY(!m_form->windowIcon().pixmap(32, 32).isNull());
 }
 

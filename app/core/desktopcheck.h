@@ -16,7 +16,8 @@ struct DesktopFacts
     std::string_view xDisplay; // DISPLAY, empty when unset
     bool xReachable = false;
     bool xcbPlugin = false;          // the toolkit's X11 platform plugin is installed
-    std::string_view waylandDisplay; // WAYLAND_DISPLAY (or "wayland-0" when only WAYLAND_SOCKET is set)
+    std::string_view waylandDisplay; // WAYLAND_DISPLAY, "wayland-0" when Wayland is asked for without it, or
+                                     // "WAYLAND_SOCKET" when the compositor handed over a socket
     bool waylandReachable = false;
     bool waylandPlugin = false; // the toolkit's Wayland platform plugin is installed
 };

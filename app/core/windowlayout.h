@@ -16,9 +16,6 @@ struct WindowLayout
     const char *caption; // UTF-8
     RgbColour background;
     const char *icon; // resource path of the window's icon
-
-    // The board fills the client area.
-    constexpr TwipRect clientRect() const { return kClientArea; }
 };
 
 // The sides of the window icon's pictures, in pixels: those that Qt offers X11 window managers for a

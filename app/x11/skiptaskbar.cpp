@@ -9,7 +9,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <array>
-#include <vector>
 
 namespace zarnavia {
 

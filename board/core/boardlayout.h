@@ -6,7 +6,6 @@
 #include "board/core/twiprect.h"
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 namespace zarnavia {
@@ -21,7 +20,7 @@ struct BoardSquare
     SquareKind kind;
 };
 
-// How a square's picture is drawn; every length is a fraction of the picture's height.
+// How a square's picture is filled, and whether it is framed (kSquareFrame gives the frame's lengths).
 struct SquareLook
 {
     SquareKind kind;

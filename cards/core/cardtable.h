@@ -8,8 +8,8 @@
 
 namespace zarnavia {
 
-// The platform's message-box icon codes.
-enum class CardIcon { Exclamation = 48, Question = 32 };
+// The icon a card's message box shows.
+enum class CardIcon { Exclamation, Question };
 
 struct EventCard
 {
