@@ -2,13 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop.h"
 #include "app/desktopprobe.h"
+#include "app/fontsetup.h"
 #include "app/form1.h"
 #include "app/translation.h"
 
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>
-
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <memory>
@@ -24,9 +23,8 @@ int main(int argc, char *argv[])
     }
     if (!desktop.platform.empty())
         qputenv("QT_QPA_PLATFORM", desktop.platform.c_str());
-    // Fontconfig reads its configuration and its caches before the first font can be found, which takes
-    // several milliseconds and needs no display: it does so while the toolkit connects to one.
-    std::jthread fontConfiguration([] { FcInit(); });
+    // The fonts' configuration is read while the toolkit connects to the display.
+    std::jthread fontSetup = zarnavia::startFontSetup();
     QApplication app(argc, argv);
     // Qt's raster engine spreads each large fill over the global pool, which would start a thread per core
     // that then idles with its stack and heap. The board draws in a few threads of its own; two more are
@@ -40,7 +38,8 @@ int main(int argc, char *argv[])
     zarnavia::installToolkitTranslation(app);
 
     // The window's first widgets ask for fonts.
-    fontConfiguration.join();
+    if (fontSetup.joinable())
+        fontSetup.join();
     zarnavia::Form1 form(*binding);
     form.show();
     form.activateWindow();

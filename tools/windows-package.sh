@@ -36,14 +36,14 @@ windows_package_copy_deps() {
         pending=0
         while IFS= read -r -d '' file; do
             for name in $(windows_package_imports "$file"); do
-                [ -e "$stage/$name" ] && continue
+                [ -n "$(find "$stage" -maxdepth 1 -iname "$name" -print -quit)" ] && continue
                 found=
                 for dir in "$@"; do
                     found=$(find "$dir" -maxdepth 1 -iname "$name" -print -quit 2>/dev/null)
                     [ -n "$found" ] && break
                 done
                 [ -n "$found" ] || continue
-                cp "$found" "$stage/$name"
+                cp "$found" "$stage/"
                 pending=1
             done
         done < <(find "$stage" -iname '*.exe' -print0 -o -iname '*.dll' -print0)
@@ -51,7 +51,9 @@ windows_package_copy_deps() {
 }
 
 windows_package() {
-    local build=$1 qt=$2 version=$3 url=$4
+    local build qt=$2 version=$3 url=$4
+    # makensis reads paths from the script's own folder: every path here is absolute.
+    build=$(realpath "$1")
     local stage=$build/zarnavia-$version zip=$build/zarnavia-$version-windows-x64.zip
     local setup=$build/zarnavia-$version-setup.exe
     rm -rf "$stage" "$zip" "$setup"
@@ -66,7 +68,7 @@ windows_package() {
     mapfile -t dirs < <(windows_package_runtime_dirs)
     windows_package_copy_deps "$stage" "$qt/bin" "${dirs[@]}"
     local dll
-    for dll in qt6core.dll qt6gui.dll qt6widgets.dll qt6svg.dll libstdc++-6.dll libwinpthread-1.dll; do
+    for dll in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Svg.dll libstdc++-6.dll libwinpthread-1.dll; do
         [ -e "$stage/$dll" ] || windows_package_fail "$dll was not found for the portable folder"
     done
     # Qt's DLLs carry their symbol tables, the program its debugging information: none of it is needed to run.

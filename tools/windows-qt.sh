@@ -8,7 +8,7 @@
 # compiler and the runtime it links, CMake, this recipe and the toolchain file.
 #
 # Only what the game needs is built: Core, Gui, Widgets, Test, the Windows and offscreen platforms, the
-# Windows styles and Svg; no examples, tests, tools, SQL, network, D-Bus, OpenGL or ICU. There is no
+# Windows style and Svg; no examples, tests, tools, SQL, network, D-Bus, OpenGL or ICU. There is no
 # patch to the sources. One option differs from Qt's defaults beyond leaving things out:
 #   PCRE2_DISABLE_JIT  QRegularExpression keeps a thread_local JIT stack whose destructor runs at thread exit.
 #                      Under MinGW-w64 the thread_local lives in GCC's emulated TLS, which winpthreads can free
@@ -40,7 +40,7 @@ windows_qt_configure_options=(
     -DFEATURE_icu=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
-    -DFEATURE_tabletevent=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
     -DFEATURE_freetype=ON -DINPUT_freetype=qt -DFEATURE_system_freetype=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF
