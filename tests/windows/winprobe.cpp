@@ -12,6 +12,9 @@
 //   plain OUT              a plain Win32 window with the game's frame styles, placed by the formula before it
 //                          is shown: its rectangles before and after showing
 //   font OUT FAMILY        what GDI and DirectWrite give for bold FAMILY
+//   card OUT BUTTON        the title and text of the card that BUTTON opens, from the game's table
+#include "cards/core/cardtable.h"
+
 #include <windows.h>
 
 #include <dwrite.h>
@@ -308,6 +311,25 @@ int font(const wchar_t *out, const wchar_t *family)
     return 0;
 }
 
+std::string oneLine(std::string_view text)
+{
+    std::string result;
+    for (const char c : text)
+        result += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return result;
+}
+
+int card(const wchar_t *out, const wchar_t *button)
+{
+    Report report(out);
+    const zarnavia::EventCard *found = zarnavia::cardForButton(utf8(button));
+    if (!found)
+        return 1;
+    report.add("title", oneLine(found->title));
+    report.add("text", oneLine(found->text));
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -329,7 +351,9 @@ int wmain(int argc, wchar_t **argv)
         return plain(argv[2]);
     if (command == L"font" && argc == 4)
         return font(argv[2], argv[3]);
+    if (command == L"card" && argc == 4)
+        return card(argv[2], argv[3]);
     std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | windows PID OUT | clipboard OUT | plain OUT | "
-                         "font OUT FAMILY\n");
+                         "font OUT FAMILY | card OUT BUTTON\n");
     return 2;
 }
