@@ -97,4 +97,10 @@ Section "Uninstall"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ; This runs from NSIS's copy of the uninstaller in a temporary folder, which NSIS has Windows delete at the
+    ; next start, the folder before the copy inside it, so that the folder itself stayed behind: asked
+    ; again, it goes after the copy.
+    ${If} $EXEDIR != $INSTDIR
+        RMDir /REBOOTOK "$EXEDIR"
+    ${EndIf}
 SectionEnd

@@ -78,8 +78,13 @@ winesession_probe() {
 
 # Ends every Wine process of the prefix, then the X server.
 winesession_stop() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-    [ -n "${WINEPREFIX:-}" ] && wineserver -w 2>/dev/null
-    [ -n "${WINESESSION_XVFB:-}" ] && kill "$WINESESSION_XVFB" 2>/dev/null && wait "$WINESESSION_XVFB" 2>/dev/null
-    return 0
+    trap - ERR
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    if [ -n "${WINESESSION_XVFB:-}" ]; then
+        kill "$WINESESSION_XVFB" 2>/dev/null || true
+        wait "$WINESESSION_XVFB" 2>/dev/null || true
+    fi
 }
