@@ -32,7 +32,8 @@ std::string utf8(const std::wstring &text)
 {
     if (text.empty())
         return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
     std::string result(std::size_t(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size, nullptr, nullptr);
     return result;
@@ -56,8 +57,8 @@ public:
     void add(const std::string &key, long long value) { add(key, std::to_string(value)); }
     void rect(const std::string &key, const RECT &r)
     {
-        add(key, std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
-                     " " + std::to_string(r.bottom - r.top));
+        add(key, std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                     std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top));
     }
 
 private:
@@ -141,7 +142,8 @@ bool start(int argc, wchar_t **argv, PROCESS_INFORMATION &process)
         command += (i ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(argv[0], command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(argv[0], command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
         std::fprintf(stderr, "winprobe: cannot start %ls (error %lu)\n", argv[0], GetLastError());
         return false;
     }
@@ -178,7 +180,8 @@ int run(const wchar_t *out, int argc, wchar_t **argv)
     if (!start(argc, argv, process))
         return 125;
     // Until its window is visible or it has ended.
-    while (visibleWindows(process.dwProcessId).empty() && WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
+    while (visibleWindows(process.dwProcessId).empty() &&
+           WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
     }
     {
         Report report(out);
@@ -205,7 +208,8 @@ int clipboard(const wchar_t *out)
 }
 
 // The frame styles Qt gives a fixed-size dialog frame with a caption and only the close box.
-constexpr DWORD kPlainStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+constexpr DWORD kPlainStyle =
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 
 int plain(const wchar_t *out)
 {
@@ -217,9 +221,9 @@ int plain(const wchar_t *out)
     RegisterClassW(&windowClass);
     RECT wanted{0, 0, 776, 512};
     AdjustWindowRectEx(&wanted, kPlainStyle, FALSE, WS_EX_DLGMODALFRAME);
-    const HWND hwnd = CreateWindowExW(WS_EX_DLGMODALFRAME, windowClass.lpszClassName, L"plain", kPlainStyle, 0, 0,
-                                      wanted.right - wanted.left, wanted.bottom - wanted.top, nullptr, nullptr,
-                                      windowClass.hInstance, nullptr);
+    const HWND hwnd = CreateWindowExW(WS_EX_DLGMODALFRAME, windowClass.lpszClassName, L"plain", kPlainStyle,
+                                      0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top, nullptr,
+                                      nullptr, windowClass.hInstance, nullptr);
     Report report(out);
     RECT before{};
     GetWindowRect(hwnd, &before);
@@ -255,8 +259,9 @@ int font(const wchar_t *out, const wchar_t *family)
 {
     Report report(out);
     const HDC dc = GetDC(nullptr);
-    const HFONT gdiFont = CreateFontW(-24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, family);
+    const HFONT gdiFont =
+        CreateFontW(-24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, family);
     const HGDIOBJ old = SelectObject(dc, gdiFont);
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
@@ -270,7 +275,8 @@ int font(const wchar_t *out, const wchar_t *family)
         std::vector<char> buffer(size);
         auto *outline = reinterpret_cast<OUTLINETEXTMETRICW *>(buffer.data());
         GetOutlineTextMetricsW(dc, size, outline);
-        report.add("gdi.fullname", utf8(reinterpret_cast<const wchar_t *>(buffer.data() + UINT_PTR(outline->otmpFullName))));
+        report.add("gdi.fullname",
+                   utf8(reinterpret_cast<const wchar_t *>(buffer.data() + UINT_PTR(outline->otmpFullName))));
     }
     SelectObject(dc, old);
     DeleteObject(gdiFont);
@@ -291,13 +297,15 @@ int font(const wchar_t *out, const wchar_t *family)
         collection->GetFontFamily(index, &fontFamily);
         report.add("dwrite.faces", fontFamily->GetFontCount());
         IDWriteFont *match = nullptr;
-        fontFamily->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_BOLD, DWRITE_FONT_STRETCH_NORMAL, DWRITE_FONT_STYLE_NORMAL,
-                                         &match);
+        fontFamily->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_BOLD, DWRITE_FONT_STRETCH_NORMAL,
+                                         DWRITE_FONT_STYLE_NORMAL, &match);
         report.add("dwrite.weight", match->GetWeight());
         report.add("dwrite.simulations", match->GetSimulations());
         IDWriteLocalizedStrings *names = nullptr;
         BOOL found = FALSE;
-        if (SUCCEEDED(match->GetInformationalStrings(DWRITE_INFORMATIONAL_STRING_FULL_NAME, &names, &found)) && found) {
+        if (SUCCEEDED(
+                match->GetInformationalStrings(DWRITE_INFORMATIONAL_STRING_FULL_NAME, &names, &found)) &&
+            found) {
             wchar_t name[256] = {};
             names->GetString(0, name, 256);
             report.add("dwrite.fullname", utf8(name));
@@ -353,7 +361,8 @@ int wmain(int argc, wchar_t **argv)
         return font(argv[2], argv[3]);
     if (command == L"card" && argc == 4)
         return card(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | windows PID OUT | clipboard OUT | plain OUT | "
+    std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | windows "
+                         "PID OUT | clipboard OUT | plain OUT | "
                          "font OUT FAMILY | card OUT BUTTON\n");
     return 2;
 }
