@@ -10,6 +10,8 @@ build=$1 folder=$2 percent=$3
 . "$(dirname "$0")/winesession.sh"
 [ -f "$folder/zarnavia.exe" ] || winesession_fail "$folder/zarnavia.exe is missing: ./tools/windows makes it"
 tmp=$(mktemp -d)
+# A screen as large as those that run at 200 %, so that the window fits at every scale tested.
+export WINESESSION_SCREEN=2560x1600
 winesession_start "$build" "$tmp/prefix"
 dpi=$((96 * percent / 100))
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
@@ -28,7 +30,8 @@ read -r cx cy cw ch <<<"${facts[w0.client]}"
 expected=$(awk -v p="$percent" 'BEGIN { printf "%d %d", int(776 * p / 100 + 0.5), int(512 * p / 100 + 0.5) }')
 [ "$cw $ch" = "$expected" ] || winesession_fail "the client area is $cw x $ch device pixels at $percent %, not $expected"
 read -r fx fy < <(awk -v sw="$sw" -v sh="$sh" -v ow="$ow" -v oh="$oh" \
-    'BEGIN { printf "%d %d\n", int((sw - ow) / 2 + 0.5), int((sh - oh) / 3 + 0.5) }')
+    'function r(x) { return x < 0 ? -int(-x + 0.5) : int(x + 0.5) }
+      BEGIN { printf "%d %d\n", r((sw - ow) / 2), r((sh - oh) / 3) }')
 [ "$ox $oy" = "$((sx + fx)) $((sy + fy))" ] ||
     winesession_fail "the outer corner is at ($ox, $oy) for $ow x $oh, not at ($fx, $fy), at $percent %"
 # Bare board between the telephone and square 62, and the "X" button, at the scale.
