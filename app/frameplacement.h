@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 namespace zarnavia {
 
 // The window manager's frame around the client area, in device pixels, as _NET_FRAME_EXTENTS reports it.
@@ -15,6 +18,12 @@ struct FrameExtents
     friend constexpr bool operator==(const FrameExtents &, const FrameExtents &) = default;
 };
 
+// The frame from the four CARDINALs of _NET_FRAME_EXTENTS (left, right, top, bottom), each bounded to
+// [0, the screen's size along it]: a value past the screen, or one that a manager meant as negative and
+// that wrapped, gives no frame wider than the screen and no negative one.
+FrameExtents boundedFrameExtents(const std::array<std::uint32_t, 4> &values, int screenWidth,
+                                 int screenHeight);
+
 // A point in device pixels.
 struct DevicePoint
 {
@@ -27,7 +36,7 @@ struct DevicePoint
 // Where the client area's top-left corner goes, in device pixels relative to the screen's origin, so that the
 // outer corner (client plus `frame`) lands on windowStartPosition's corner rounded to the nearest device
 // pixel. Screen and client sizes are device pixels; `devicePixelRatio` (> 0) is device pixels per logical
-// pixel.
+// pixel. Any int values give a result without overflow, each coordinate within ±2^30.
 DevicePoint clientStartPosition(int screenWidth, int screenHeight, int clientWidth, int clientHeight,
                                 FrameExtents frame, double devicePixelRatio);
 

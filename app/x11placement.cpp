@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zarnavia {
@@ -57,14 +58,16 @@ std::array<bool, N> supported(xcb_connection_t *connection, xcb_atom_t list,
     return found;
 }
 
-// _NET_FRAME_EXTENTS of a window from the reply to reading it, or false while the window manager has set
-// none.
-bool frameExtents(const xcb_get_property_reply_t *reply, FrameExtents &extents)
+// _NET_FRAME_EXTENTS of a window from the reply to reading it, bounded by the screen's size, or false while
+// the window manager has set none.
+bool frameExtents(const xcb_get_property_reply_t *reply, int screenWidth, int screenHeight,
+                  FrameExtents &extents)
 {
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) != 16)
         return false;
-    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-    extents = {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+    std::array<std::uint32_t, 4> values{};
+    std::memcpy(values.data(), xcb_get_property_value(reply), sizeof values);
+    extents = boundedFrameExtents(values, screenWidth, screenHeight);
     return true;
 }
 
@@ -169,17 +172,6 @@ X11Placement::State X11Placement::read() const
         return state;
     state.valid = true;
     state.framed = tree->parent != root && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    state.extentsKnown = frameExtents(extentsReply.get(), state.extents);
-    if (!state.extentsKnown && state.framed && !m_managerReportsFrame) {
-        // A window manager that never reports its frame: Qt measures it from the windows around ours.
-        const QMargins margins = m_window->frameMargins();
-        const qreal scale = m_window->devicePixelRatio();
-        const auto pixels = [scale](int logical) { return int(std::lround(logical * scale)); };
-        state.extents = {pixels(margins.left()), pixels(margins.right()), pixels(margins.top()),
-                         pixels(margins.bottom())};
-        state.extentsKnown = true;
-    }
-    state.position = {translated->dst_x, translated->dst_y};
 
     // The screen in device pixels: Qt keeps a screen's origin in device pixels and scales only its size,
     // which loses the exact device size at fractional ratios. With one screen, the root window has it.
@@ -191,6 +183,21 @@ X11Placement::State X11Placement::read() const
         width = rootGeometry->width;
         height = rootGeometry->height;
     }
+
+    state.extentsKnown = frameExtents(extentsReply.get(), width, height, state.extents);
+    if (!state.extentsKnown && state.framed && !m_managerReportsFrame) {
+        // A window manager that never reports its frame: Qt measures it from the windows around ours.
+        const QMargins margins = m_window->frameMargins();
+        const auto pixels = [ratio](int logical) {
+            return std::uint32_t(std::max(0L, std::lround(logical * ratio)));
+        };
+        state.extents = boundedFrameExtents({pixels(margins.left()), pixels(margins.right()),
+                                             pixels(margins.top()), pixels(margins.bottom())},
+                                            width, height);
+        state.extentsKnown = true;
+    }
+    state.position = {translated->dst_x, translated->dst_y};
+
     const DevicePoint corner =
         clientStartPosition(width, height, geometry->width, geometry->height, state.extents, ratio);
     state.target = {logical.x() + corner.x, logical.y() + corner.y};

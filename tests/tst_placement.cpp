@@ -5,6 +5,7 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace zarnavia;
 
@@ -19,6 +20,8 @@ private slots:
     void clientCorner();
     void withinHalfADevicePixel_data();
     void withinHalfADevicePixel();
+    void hostileExtents_data();
+    void hostileExtents();
 };
 
 void TestPlacement::clientCorner_data()
@@ -92,6 +95,55 @@ void TestPlacement::withinHalfADevicePixel()
             QVERIFY2(std::abs(client.y - frame.top - top) <= 0.5 + 1e-3,
                      qPrintable(QString::number(screenWidth)));
         }
+    }
+}
+
+void TestPlacement::hostileExtents_data()
+{
+    QTest::addColumn<quint32>("left");
+    QTest::addColumn<quint32>("right");
+    QTest::addColumn<quint32>("top");
+    QTest::addColumn<quint32>("bottom");
+    QTest::addColumn<FrameExtents>("bounded");
+
+    // What a window manager may write into _NET_FRAME_EXTENTS, on a 1280 x 1024 screen.
+    QTest::newRow("openbox") << 1u << 1u << 20u << 1u << FrameExtents{1, 1, 20, 1};
+    QTest::newRow("the screen's size")
+        << 1280u << 1280u << 1024u << 1024u << FrameExtents{1280, 1280, 1024, 1024};
+    QTest::newRow("past the screen") << 1281u << 5000u << 1025u << 70000u
+                                     << FrameExtents{1280, 1280, 1024, 1024};
+    QTest::newRow("the largest int") << 0x7fffffffu << 0x7fffffffu << 0x7fffffffu << 0x7fffffffu
+                                     << FrameExtents{1280, 1280, 1024, 1024};
+    QTest::newRow("minus one, wrapped") << 0xffffffffu << 1u << 0xffffffffu << 1u << FrameExtents{0, 1, 0, 1};
+    QTest::newRow("the smallest int, wrapped")
+        << 0x80000000u << 0x80000000u << 0x80000000u << 0x80000000u << FrameExtents{0, 0, 0, 0};
+}
+
+// No extents the window manager writes make a frame wider than the screen or a negative one, and none
+// make the corner's arithmetic overflow, which the sanitizers' build would report.
+void TestPlacement::hostileExtents()
+{
+    QFETCH(quint32, left);
+    QFETCH(quint32, right);
+    QFETCH(quint32, top);
+    QFETCH(quint32, bottom);
+    QFETCH(FrameExtents, bounded);
+    const FrameExtents frame = boundedFrameExtents({left, right, top, bottom}, 1280, 1024);
+    QCOMPARE(frame, bounded);
+    for (const double ratio : {1.0, 1.75, 3.0}) {
+        const DevicePoint client = clientStartPosition(1280, 1024, 776, 512, frame, ratio);
+        QVERIFY(std::abs(client.x) <= 1 << 30 && std::abs(client.y) <= 1 << 30);
+        // Left and top frames stay within the screen: the client's corner lands at most a screen away.
+        QVERIFY2(client.x >= -1280 && client.x <= 2 * 1280, qPrintable(QString::number(client.x)));
+        QVERIFY2(client.y >= -1024 && client.y <= 2 * 1024, qPrintable(QString::number(client.y)));
+    }
+    // Unbounded extents and sizes, as a caller might pass by mistake, give bounded corners as well.
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    for (const FrameExtents raw :
+         {FrameExtents{most, most, most, most}, FrameExtents{least, least, least, least}}) {
+        const DevicePoint client = clientStartPosition(most, least, most, least, raw, 0.5);
+        QVERIFY(std::abs(double(client.x)) <= 1 << 30 && std::abs(double(client.y)) <= 1 << 30);
     }
 }
 
