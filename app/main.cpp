@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktopprobe.h"
 #include "app/form1.h"
+#include "app/startupguard.h"
 #include "app/translation.h"
 #include "app/waylandmaximise.h"
 
@@ -21,11 +22,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", desktop.problem.c_str());
         return 1;
     }
-    if (!desktop.platform.empty())
-        qputenv("QT_QPA_PLATFORM", desktop.platform.c_str());
+    for (const auto &[name, value] : desktop.environment)
+        qputenv(name.c_str(), QByteArray(value.c_str()));
     // Fontconfig reads its configuration and its caches before the first font can be found, which takes
     // several milliseconds and needs no display: it does so while the toolkit connects to one.
     std::jthread fontConfiguration([] { FcInit(); });
+    // What the probe cannot foresee, such as a device that its driver refuses, the toolkit finds out as it
+    // starts: then too, one line and status 1, not an abort.
+    zarnavia::StartupGuard guard;
     QApplication app(argc, argv);
     // Qt's raster engine spreads each large fill over the global pool, which would start a thread per core
     // that then idles with its stack and heap. The board draws in a few threads of its own; two more are
@@ -44,5 +48,7 @@ int main(int argc, char *argv[])
     zarnavia::Form1 form;
     form.show();
     form.activateWindow();
+    QMetaObject::invokeMethod(
+        &app, [&guard] { guard.release(); }, Qt::QueuedConnection);
     return QApplication::exec();
 }
