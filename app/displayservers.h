@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/desktopcheck.h"
+#include "app/core/desktopcheck.h"
 
 #include <string>
 #include <string_view>

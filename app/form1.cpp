@@ -2,11 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
-#include "app/skiptaskbar.h"
-#include "app/stacking.h"
-#include "app/windowlayout.h"
-#include "app/windowstartposition.h"
-#include "app/x11placement.h"
+#include "app/core/stacking.h"
+#include "app/core/windowlayout.h"
+#include "app/desktop.h"
 #include "board/qtconvert.h"
 #include "board/scenery.h"
 #include "cards/cardcolumn.h"
@@ -14,10 +12,8 @@
 #include "tokens/tokenflag.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
-#include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtGui/QWindow>
 #include <QtSvg/QSvgRenderer>
@@ -47,30 +43,23 @@ QIcon drawnWindowIcon()
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QWidget(parent), m_scenery(std::make_unique<Scenery>(devicePixelRatioF()))
+Form1::Form1(Desktop &desktop, QWidget *parent)
+    : QWidget(parent), m_scenery(std::make_unique<Scenery>(devicePixelRatioF())), m_desktop(desktop)
 {
     setObjectName(QString::fromUtf8(kGameWindow.control));
     setWindowTitle(QString::fromUtf8(kGameWindow.caption));
     setAccessibleName(windowTitle());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(m_desktop.frameFlags());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(toLogicalRect(kGameWindow.clientRect()).size());
 
     // The window exists from here on, so it can be kept off the task bar before it is first shown. The
-    // window manager is asked about its frame now and answers while the children are made; the buttons wait
-    // for the fonts that the scenery's first worker loads.
+    // desktop is asked about the frame now and answers while the children are made; the buttons wait for the
+    // fonts that the scenery's first worker loads.
     winId();
-    skipTaskbar(windowHandle());
+    m_desktop.keepOffTaskBar(*this);
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
-    m_placement = X11Placement::start(this);
-    if (m_placement)
-        connect(m_placement, &X11Placement::frameSettled, this, [this] {
-            if (m_showWhenPlaced)
-                QWidget::setVisible(true);
-        });
-    else
-        placeOnScreen();
+    m_desktop.placeAtStart(*this);
 
     // The flags from the bottom of their stack up, over the scenery, then the card column over them: each
     // new child is drawn over the ones before it.
@@ -91,23 +80,15 @@ void Form1::closeGame()
 
 void Form1::setVisible(bool visible)
 {
-    m_showWhenPlaced = visible && m_placement && !m_placement->readyToMap();
-    if (!m_showWhenPlaced)
-        QWidget::setVisible(visible);
-}
-
-void Form1::placeOnScreen()
-{
-    // Away from X11 the frame is unknown before the window is shown; there the platform places the window.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    m_shown = visible;
+    if (!visible) {
+        QWidget::setVisible(false);
         return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    const auto twips = [](int pixels) { return float(pixels * kTwipsPerPixel); };
-    const StartPosition start = windowStartPosition(twips(area.width()), twips(area.height()),
-                                                    twips(outer.width()), twips(outer.height()));
-    move(area.topLeft() + QPoint(qRound(start.left / kTwipsPerPixel), qRound(start.top / kTwipsPerPixel)));
+    }
+    m_desktop.whenMayMap(*this, [this] {
+        if (m_shown)
+            QWidget::setVisible(true);
+    });
 }
 
 bool Form1::event(QEvent *event)

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -11,10 +10,10 @@
 namespace zarnavia {
 
 class CardColumn;
+class Desktop;
 class Scenery;
 class TokenDrag;
 class TokenFlag;
-class X11Placement;
 
 // The game's one window: a fixed client area showing the path and the pictures as its scenery, with the
 // flags and the card buttons over it as child widgets, stacked as the layout says and never restacked.
@@ -23,14 +22,14 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // `desktop` places the window and keeps it off the task bar; it outlives the window.
+    explicit Form1(Desktop &desktop, QWidget *parent = nullptr);
     ~Form1() override;
 
     // Closes the window and ends the program at once, asking nothing.
     void closeGame();
 
-    // On X11 the window is mapped once the window manager has said how large its frame will be, so that it
-    // opens where it belongs.
+    // The window is mapped once the desktop says it may be, standing where it belongs.
     void setVisible(bool visible) override;
 
     const std::array<TokenFlag *, 3> &flags() const { return m_flags; }
@@ -45,9 +44,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Puts the window's outer top-left corner where windowStartPosition says, on the primary screen, with the
-    // frame as the toolkit knows it; X11Placement does it with the real frame on X11.
-    void placeOnScreen();
     // Shows the window again after the window manager minimised it, with the open card over it.
     void restoreFromMinimised();
     // Gives the open card the keyboard, showing it again if the window manager minimised it.
@@ -59,9 +55,9 @@ private:
     std::array<TokenFlag *, 3> m_flags{};
     TokenDrag *m_drag = nullptr;
     CardColumn *m_cards = nullptr;
-    QPointer<X11Placement> m_placement; // until the window is in place on X11
-    bool m_showWhenPlaced = false;      // shown while the placement still waited for the frame
-    bool m_iconPending = true;          // until the first frame is painted
+    Desktop &m_desktop;
+    bool m_shown = false;      // the last call of setVisible asked to show the window
+    bool m_iconPending = true; // until the first frame is painted
 };
 
 } // namespace zarnavia

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/desktop.h"
 #include "app/desktopprobe.h"
 #include "app/form1.h"
 #include "app/startupguard.h"
 #include "app/translation.h"
-#include "app/waylandmaximise.h"
 
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>
@@ -12,6 +12,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 int main(int argc, char *argv[])
@@ -37,15 +38,14 @@ int main(int argc, char *argv[])
     QThreadPool::globalInstance()->setMaxThreadCount(2);
     QApplication::setApplicationName(QStringLiteral("zarnavia"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.zarnavia.Zarnavia"));
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        zarnavia::followWaylandMaximise(app);
+    const std::unique_ptr<zarnavia::Desktop> binding = zarnavia::makeDesktop(app);
 
     // The game speaks Russian, so the message boxes' own buttons should too.
     zarnavia::installToolkitTranslation(app);
 
     // The window's first widgets ask for fonts.
     fontConfiguration.join();
-    zarnavia::Form1 form;
+    zarnavia::Form1 form(*binding);
     form.show();
     form.activateWindow();
     QMetaObject::invokeMethod(

@@ -5,12 +5,12 @@
 // background and, built with ZARNAVIA_FLOOR_TEXT, the same window showing one line of the game's bold
 // serif text, the window's caption in the card buttons' font, centred.
 
-#include "app/windowlayout.h"
+#include "app/core/windowlayout.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
 #ifdef ZARNAVIA_FLOOR_TEXT
 #include "board/qtfont.h"
-#include "cards/buttontable.h"
+#include "cards/core/buttontable.h"
 #endif
 
 #include <QtGui/QPaintEvent>

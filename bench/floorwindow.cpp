@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/floorwindow.h"
 
-#include "app/windowlayout.h"
+#include "app/core/windowlayout.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
 #include "cards/cardcolumn.h"

@@ -6,6 +6,7 @@
 // that every timing starts with an idle server. The device pixel ratio is the process's own: run it again
 // with QT_SCALE_FACTOR=2 for ratio 2.
 
+#include "app/desktop.h"
 #include "app/form1.h"
 #include "bench/benchtable.h"
 #include "bench/floorwindow.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,7 +103,8 @@ int main(int argc, char *argv[])
     const int dragRounds = argc > 2 ? std::stoi(argv[2]) : 40;
     constexpr int kStepsPerRound = 25;
 
-    zarnavia::Form1 game;
+    const std::unique_ptr<zarnavia::Desktop> desktop = zarnavia::makeDesktop(app);
+    zarnavia::Form1 game(*desktop);
     game.show();
     zarnavia::FloorWindow floor;
     floor.show();

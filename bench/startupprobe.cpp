@@ -12,7 +12,7 @@
 // is utime + stime of all its threads, with their context switches and the drawings reported, over a
 // quiet span after that.
 
-#include "app/windowlayout.h"
+#include "app/core/windowlayout.h"
 #include "bench/benchtable.h"
 #include "board/qtconvert.h"
 

@@ -4,7 +4,7 @@
 
 #include "board/qtconvert.h"
 
-#include "board/deviceplacement.h"
+#include "board/core/deviceplacement.h"
 
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/rgbcolour.h"
+#include "board/core/rgbcolour.h"
 
 #include <QtGui/QColor>
 

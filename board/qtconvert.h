@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/deviceplacement.h"
+#include "board/core/deviceplacement.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QString>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/scenery.h"
 
-#include "board/boardlayout.h"
-#include "board/deviceplacement.h"
+#include "board/core/boardlayout.h"
+#include "board/core/deviceplacement.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
 #include "board/qtfont.h"

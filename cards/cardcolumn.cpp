@@ -3,9 +3,9 @@
 #include "cards/cardcolumn.h"
 
 #include "board/qtconvert.h"
-#include "cards/buttontable.h"
-#include "cards/cardtable.h"
 #include "cards/columnbutton.h"
+#include "cards/core/buttontable.h"
+#include "cards/core/cardtable.h"
 
 #include <QtWidgets/QMessageBox>
 

@@ -5,7 +5,7 @@
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
 #include "board/qtfont.h"
-#include "cards/buttontable.h"
+#include "cards/core/buttontable.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyle>

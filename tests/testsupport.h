@@ -2,16 +2,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/twiprect.h"
-#include "tokens/tokentable.h"
+#include "app/desktop.h"
+#include "app/form1.h"
+#include "board/core/twiprect.h"
+#include "tokens/core/tokentable.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QPointF>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace zarnavia::test {
 
@@ -45,6 +50,32 @@ inline TwipPoint onWholePixel(TwipPoint point)
 {
     return {std::round(point.x / kTwipsPerPixel) * kTwipsPerPixel,
             std::round(point.y / kTwipsPerPixel) * kTwipsPerPixel};
+}
+
+// The desktop binding the program would choose on this platform, made once for the test program.
+inline Desktop &testDesktop()
+{
+    static const std::unique_ptr<Desktop> desktop = makeDesktop(*qApp);
+    return *desktop;
+}
+
+// How far openWindow waits: until the window is on the screen, or until it also has the keyboard.
+enum class Opened { Exposed, Active };
+
+// A new game window, shown as the program shows it and waited for; nullptr if it did not get that far in
+// time.
+inline std::unique_ptr<Form1> openWindow(Opened opened)
+{
+    auto form = std::make_unique<Form1>(testDesktop());
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    if (opened == Opened::Active) {
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            return nullptr;
+    }
+    return form;
 }
 
 // The colour of a grabbed image at a point given in logical pixels.

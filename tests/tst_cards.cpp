@@ -4,10 +4,10 @@
 #include "app/translation.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
-#include "cards/buttontable.h"
 #include "cards/cardcolumn.h"
-#include "cards/cardtable.h"
-#include "testsupport.h"
+#include "cards/core/buttontable.h"
+#include "cards/core/cardtable.h"
+#include "tests/testsupport.h"
 #include "tokens/tokenflag.h"
 
 #include <QtTest/QtTest>
@@ -114,10 +114,8 @@ void TestCards::initTestCase()
 
 void TestCards::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form = openWindow(Opened::Active);
+    QVERIFY(m_form);
 }
 
 void TestCards::cleanup()
@@ -358,7 +356,7 @@ void TestCards::focusFrameFollowsActivation()
     const QColor frame = toQColor(kButtonLook.focus);
     const QColor face = toQColor(kCardButtons[0].face);
     // A window that has not been active yet already shows where the keys will go once it is.
-    Form1 opening;
+    Form1 opening(testDesktop());
     QVERIFY(!opening.isActiveWindow());
     QCOMPARE(pixelAt(opening.grab().toImage(), inner), frame);
 

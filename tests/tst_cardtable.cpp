@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board/boardlayout.h"
-#include "cards/buttontable.h"
-#include "cards/cardtable.h"
+#include "board/core/boardlayout.h"
+#include "cards/core/buttontable.h"
+#include "cards/core/cardtable.h"
 
 #include <QtTest/QtTest>
 

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/stacking.h"
-#include "app/windowstartposition.h"
-#include "board/boardlayout.h"
-#include "board/deviceplacement.h"
-#include "board/rgbcolour.h"
-#include "cards/buttontable.h"
-#include "tokens/droprule.h"
-#include "tokens/tokentable.h"
+#include "app/core/stacking.h"
+#include "app/core/windowstartposition.h"
+#include "board/core/boardlayout.h"
+#include "board/core/deviceplacement.h"
+#include "board/core/rgbcolour.h"
+#include "cards/core/buttontable.h"
+#include "tokens/core/droprule.h"
+#include "tokens/core/tokentable.h"
 
 #include <QtTest/QtTest>
 

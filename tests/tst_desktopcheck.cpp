@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/core/desktopcheck.h"
 #include "app/core/displayhandshake.h"
-#include "app/desktopcheck.h"
 
 #include <QtTest/QtTest>
 

@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/core/stacking.h"
+#include "app/core/windowlayout.h"
 #include "app/form1.h"
-#include "app/stacking.h"
-#include "app/windowlayout.h"
-#include "board/boardlayout.h"
-#include "board/deviceplacement.h"
+#include "board/core/boardlayout.h"
+#include "board/core/deviceplacement.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
 #include "board/qtfont.h"
 #include "board/scenery.h"
-#include "testsupport.h"
-#include "tokens/droprule.h"
+#include "tests/testsupport.h"
+#include "tokens/core/droprule.h"
 #include "tokens/tokenflag.h"
 
 #include <QtCore/QDirIterator>
@@ -122,10 +122,8 @@ private:
 
 void TestPanels::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form = openWindow(Opened::Active);
+    QVERIFY(m_form);
 }
 
 void TestPanels::cleanup()

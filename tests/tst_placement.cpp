@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/frameplacement.h"
+#include "app/core/frameplacement.h"
 
 #include <QtTest/QtTest>
 

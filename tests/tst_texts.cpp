@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
-#include "board/boardlayout.h"
+#include "board/core/boardlayout.h"
 #include "board/qtconvert.h"
 #include "board/qtfont.h"
-#include "cards/buttontable.h"
 #include "cards/cardcolumn.h"
-#include "cards/cardtable.h"
+#include "cards/core/buttontable.h"
+#include "cards/core/cardtable.h"
+#include "tests/testsupport.h"
 #include "tokens/tokenflag.h"
 
 #include <QtGui/QAccessible>
@@ -16,6 +17,7 @@
 #include <QtWidgets/QPushButton>
 
 using namespace zarnavia;
+using namespace zarnavia::test;
 
 namespace {
 
@@ -51,9 +53,8 @@ private:
 
 void TestTexts::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = openWindow(Opened::Exposed);
+    QVERIFY(m_form);
 }
 
 void TestTexts::cleanup()

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
-#include "board/boardlayout.h"
-#include "board/deviceplacement.h"
-#include "testsupport.h"
+#include "board/core/boardlayout.h"
+#include "board/core/deviceplacement.h"
+#include "tests/testsupport.h"
 #include "tokens/dragcopy.h"
 #include "tokens/tokendrag.h"
 #include "tokens/tokenflag.h"
@@ -75,11 +75,8 @@ private:
 
 void TestTokens::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form = openWindow(Opened::Active);
+    QVERIFY(m_form);
 }
 
 void TestTokens::cleanup()

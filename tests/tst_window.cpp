@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/core/stacking.h"
+#include "app/core/windowlayout.h"
 #include "app/form1.h"
-#include "app/stacking.h"
-#include "app/windowlayout.h"
-#include "board/boardlayout.h"
-#include "board/deviceplacement.h"
+#include "board/core/boardlayout.h"
+#include "board/core/deviceplacement.h"
 #include "board/qtcolour.h"
-#include "testsupport.h"
+#include "tests/testsupport.h"
 #include "tokens/tokenflag.h"
 
 #include <QtTest/QtTest>
@@ -40,9 +40,8 @@ private:
 
 void TestWindow::init()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = openWindow(Opened::Exposed);
+    QVERIFY(m_form);
     m_shot = m_form->grab().toImage();
 }
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tokens/tokendrag.h"
 
+#include "tokens/core/droprule.h"
 #include "tokens/dragcopy.h"
-#include "tokens/droprule.h"
 #include "tokens/tokenflag.h"
 
 #include <QtGui/QGuiApplication>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/twiprect.h"
-#include "tokens/droprule.h"
+#include "board/core/twiprect.h"
+#include "tokens/core/droprule.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/picturewidget.h"
-#include "tokens/tokentable.h"
+#include "tokens/core/tokentable.h"
 
 #include <QtSvg/QSvgRenderer>
 

@@ -4,9 +4,9 @@
 // Prints, as one JSON object, what a screen reader should find in the game: the flags' and the buttons'
 // accessible names and the cards they open, straight from the tables. The accessibility test reads it.
 
-#include "cards/buttontable.h"
-#include "cards/cardtable.h"
-#include "tokens/tokentable.h"
+#include "cards/core/buttontable.h"
+#include "cards/core/cardtable.h"
+#include "tokens/core/tokentable.h"
 
 #include <cstdio>
 #include <string_view>

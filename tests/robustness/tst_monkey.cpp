@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/core/stacking.h"
 #include "app/form1.h"
-#include "app/stacking.h"
-#include "board/boardlayout.h"
-#include "cards/buttontable.h"
+#include "board/core/boardlayout.h"
 #include "cards/cardcolumn.h"
+#include "cards/core/buttontable.h"
 #include "tests/testsupport.h"
+#include "tokens/core/droprule.h"
+#include "tokens/core/tokentable.h"
 #include "tokens/dragcopy.h"
-#include "tokens/droprule.h"
 #include "tokens/tokendrag.h"
 #include "tokens/tokenflag.h"
-#include "tokens/tokentable.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtGui/QPointingDevice>
@@ -230,11 +230,8 @@ void TestMonkey::init()
 
 void TestMonkey::newGame()
 {
-    m_form = std::make_unique<Form1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form = openWindow(Opened::Active);
+    QVERIFY(m_form);
     m_stacking = m_form->children();
     for (std::size_t i = 0; i < kTokens.size(); ++i) {
         m_rects[i] = flag(i)->twipRect();

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/desktopcheck.h"
+#include "app/core/desktopcheck.h"
 
 #include "app/core/displayhandshake.h"
 

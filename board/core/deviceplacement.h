@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/twiprect.h"
+#include "board/core/twiprect.h"
 
 namespace zarnavia {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/windowstartposition.h"
+#include "app/core/windowstartposition.h"
 
 namespace zarnavia {
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/boardlayout.h"
-#include "board/rgbcolour.h"
-#include "board/twiprect.h"
+#include "board/core/boardlayout.h"
+#include "board/core/rgbcolour.h"
+#include "board/core/twiprect.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/frameplacement.h"
+#include "app/core/frameplacement.h"
 
-#include "app/windowstartposition.h"
-#include "board/twiprect.h"
+#include "app/core/windowstartposition.h"
+#include "board/core/twiprect.h"
 
 #include <algorithm>
 #include <cmath>

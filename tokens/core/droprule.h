@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/twiprect.h"
-#include "tokens/tokentable.h"
+#include "board/core/twiprect.h"
+#include "tokens/core/tokentable.h"
 
 #include <span>
 #include <string_view>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board/deviceplacement.h"
+#include "board/core/deviceplacement.h"
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/boardlayout.h"
-#include "cards/buttontable.h"
-#include "tokens/droprule.h"
-#include "tokens/tokentable.h"
+#include "board/core/boardlayout.h"
+#include "cards/core/buttontable.h"
+#include "tokens/core/droprule.h"
+#include "tokens/core/tokentable.h"
 
 #include <array>
 

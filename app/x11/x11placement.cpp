@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/x11placement.h"
+#include "app/x11/x11placement.h"
 
-#include "app/x11util.h"
+#include "app/x11/x11util.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -15,7 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace zarnavia {
 
@@ -26,7 +26,7 @@ namespace {
 // becomes known later gets the window placed again then.
 constexpr int kFrameAnnouncementMs = 200;
 // Moves asked for at most, so that a window manager that keeps refusing one cannot start a loop.
-constexpr int kMaxRequests = 8;
+constexpr int kMaxMoves = 8;
 
 xcb_connection_t *x11Connection()
 {
@@ -71,6 +71,13 @@ bool frameExtents(const xcb_get_property_reply_t *reply, int screenWidth, int sc
     return true;
 }
 
+// Whether an event carrying `eventSequence` was made after the server had handled the request numbered
+// `request`: an event carries the low 16 bits of the last request the server had handled.
+bool handledSince(std::uint16_t eventSequence, std::uint16_t request)
+{
+    return std::uint16_t(eventSequence - request) < 0x8000;
+}
+
 } // namespace
 
 X11Placement *X11Placement::start(QWidget *widget)
@@ -88,23 +95,23 @@ X11Placement *X11Placement::start(QWidget *widget)
         return nullptr;
     const auto [reportsFrame, answersQuestion] =
         supported(connection, names[2], std::array{atoms.frameExtents, atoms.requestFrameExtents});
-    auto *placement = new X11Placement(widget, atoms);
-    placement->m_managerReportsFrame = reportsFrame;
+    auto *placement = new X11Placement(widget, atoms, reportsFrame);
     if (answersQuestion)
-        placement->askForFrameBeforeMapping();
+        placement->askAboutFrame();
+    // Where the frame known so far puts the window, until the manager says more.
     const State state = placement->read();
     if (!state.valid) {
         delete placement;
         return nullptr;
     }
-    placement->request(state.target);
+    placement->move(state.target, false);
     QCoreApplication::instance()->installNativeEventFilter(placement);
     return placement;
 }
 
-X11Placement::X11Placement(QWidget *widget, Atoms atoms)
+X11Placement::X11Placement(QWidget *widget, Atoms atoms, bool managerReportsFrame)
     : QObject(widget->windowHandle()), m_widget(widget), m_window(widget->windowHandle()),
-      m_native(std::uint32_t(m_window->winId())), m_atoms(atoms)
+      m_native(std::uint32_t(m_window->winId())), m_atoms(atoms), m_managerReportsFrame(managerReportsFrame)
 {}
 
 X11Placement::~X11Placement()
@@ -112,7 +119,16 @@ X11Placement::~X11Placement()
     QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void X11Placement::askForFrameBeforeMapping()
+void X11Placement::whenMayMap(std::function<void()> map)
+{
+    if (m_question.pending && !placeBeforeMap()) {
+        m_question.map = std::move(map);
+        return;
+    }
+    map();
+}
+
+void X11Placement::askAboutFrame()
 {
     xcb_connection_t *connection = x11Connection();
     xcb_client_message_event_t message{};
@@ -125,25 +141,32 @@ void X11Placement::askForFrameBeforeMapping()
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
-    m_announcementSequence = std::uint16_t(cookie.sequence);
-    m_awaitingFrame = true;
+    m_question.sequence = std::uint16_t(cookie.sequence);
+    m_question.pending = true;
     // A manager that neither answers nor passes our moves on to the unmapped window must not keep it hidden.
-    QTimer::singleShot(kFrameAnnouncementMs, this, &X11Placement::settle);
+    QTimer::singleShot(kFrameAnnouncementMs, this, [this] {
+        if (m_question.pending) {
+            m_question.pending = false;
+            mapNow();
+        }
+    });
 }
 
-bool X11Placement::readyToMap()
+bool X11Placement::placeBeforeMap()
 {
-    if (m_awaitingFrame)
-        evaluate();
-    return !m_awaitingFrame;
+    const State state = read();
+    if (!state.valid || (!state.extentsKnown && !m_question.handled))
+        return false;
+    if (state.position != state.target)
+        move(state.target, false);
+    m_question.pending = false;
+    return true;
 }
 
-void X11Placement::settle()
+void X11Placement::mapNow()
 {
-    if (!m_awaitingFrame)
-        return;
-    m_awaitingFrame = false;
-    emit frameSettled();
+    if (const std::function<void()> map = std::exchange(m_question.map, nullptr))
+        map();
 }
 
 X11Placement::State X11Placement::read() const
@@ -204,7 +227,7 @@ X11Placement::State X11Placement::read() const
     return state;
 }
 
-void X11Placement::request(DevicePoint target)
+void X11Placement::move(DevicePoint target, bool whileFramed)
 {
     if (!m_widget->isVisible()) {
         // The window manager maps the window where the size hints say, and Qt writes them from where it
@@ -220,10 +243,7 @@ void X11Placement::request(DevicePoint target)
     const xcb_void_cookie_t cookie =
         xcb_configure_window(connection, m_native, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(connection);
-    ++m_requests;
-    m_answered = false;
-    m_requestSequence = std::uint16_t(cookie.sequence);
-    m_requestedTarget = target;
+    m_moves = {m_moves.count + 1, target, std::uint16_t(cookie.sequence), false, whileFramed};
 }
 
 bool X11Placement::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -232,27 +252,25 @@ bool X11Placement::nativeEventFilter(const QByteArray &eventType, void *message,
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & 0x7f) {
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
-        if (configure->window != m_native)
+    case XCB_CONFIGURE_NOTIFY:
+        if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window != m_native)
             break;
-        // An event carries the sequence number of the last request the server had handled when it was made;
-        // from our move request on, a configure event is the window manager's answer to it.
-        if (m_requests > 0 && std::uint16_t(event->sequence - m_requestSequence) < 0x8000)
-            m_answered = true;
+        // From our last move on, a configure event is the window manager's answer to it.
+        if (m_moves.count > 0 && handledSince(event->sequence, m_moves.sequence))
+            m_moves.answered = true;
         // The manager handles its events in order: having passed on a move we asked for after the question
         // about the frame, it has answered the question or never will.
-        if (m_awaitingFrame && std::uint16_t(event->sequence - m_announcementSequence) < 0x8000)
-            m_announcementHandled = true;
+        if (m_question.pending && handledSince(event->sequence, m_question.sequence))
+            m_question.handled = true;
         schedule();
         break;
-    }
     case XCB_PROPERTY_NOTIFY: {
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (property->window == m_native && property->atom == m_atoms.frameExtents)
             schedule();
         break;
     }
+    // Being framed and mapped matter after the map only.
     case XCB_REPARENT_NOTIFY:
         if (reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->window == m_native)
             schedule();
@@ -278,37 +296,35 @@ void X11Placement::schedule()
 void X11Placement::evaluate()
 {
     m_scheduled = false;
-    const State state = read();
-    if (!state.valid)
-        return;
-    if (m_awaitingFrame) {
-        // Still unmapped: move to where the announced frame puts the window, then let it be shown.
-        if (!state.extentsKnown && !m_announcementHandled)
-            return;
-        if (state.position != state.target)
-            request(state.target);
-        settle();
+    if (m_question.pending) {
+        if (placeBeforeMap())
+            mapNow();
         return;
     }
+    const State state = read();
+    if (state.valid)
+        correctAfterMap(state);
+}
+
+void X11Placement::correctAfterMap(const State &state)
+{
     if (state.position == state.target) {
         if (state.framed && state.extentsKnown)
             finish();
         return;
     }
-    if (m_requests > 0 && state.target == m_requestedTarget) {
-        // Until the manager answers, the request stands. When it has answered a move asked for while the
-        // window was framed, and the window is still elsewhere, the manager or the player put it there. A
-        // manager that maps the window takes the position from the size hints, which Qt writes in logical
-        // pixels.
-        if (!m_answered)
+    if (m_moves.count > 0 && state.target == m_moves.target) {
+        // Until the manager answers, the move stands. When it has answered a move asked for while the window
+        // was framed, and the window is still elsewhere, the manager or the player put it there. A manager
+        // that maps the window takes the position from the size hints, which Qt writes in logical pixels.
+        if (!m_moves.answered)
             return;
-        if (m_requestedWhileFramed || m_requests >= kMaxRequests) {
+        if (m_moves.whileFramed || m_moves.count >= kMaxMoves) {
             finish();
             return;
         }
     }
-    m_requestedWhileFramed = state.framed && state.extentsKnown;
-    request(state.target);
+    move(state.target, state.framed && state.extentsKnown);
 }
 
 void X11Placement::finish()

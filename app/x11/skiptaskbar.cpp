@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/skiptaskbar.h"
+#include "app/x11/skiptaskbar.h"
 
-#include "app/x11util.h"
+#include "app/x11/x11util.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "board/rgbcolour.h"
-#include "board/twiprect.h"
+#include "board/core/rgbcolour.h"
+#include "board/core/twiprect.h"
 
 #include <array>
 #include <optional>

@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/desktop.h"
+
+#include "app/core/windowstartposition.h"
+#include "board/core/twiprect.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QWidget>
+
+namespace zarnavia {
+
+Qt::WindowFlags Desktop::frameFlags() const
+{
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+void Desktop::keepOffTaskBar(QWidget &) {}
+
+void Desktop::placeAtStart(QWidget &window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = window.frameGeometry().size();
+    const auto twips = [](int pixels) { return float(pixels * kTwipsPerPixel); };
+    const StartPosition start = windowStartPosition(twips(area.width()), twips(area.height()),
+                                                    twips(outer.width()), twips(outer.height()));
+    window.move(area.topLeft() +
+                QPoint(qRound(start.left / kTwipsPerPixel), qRound(start.top / kTwipsPerPixel)));
+}
+
+void Desktop::whenMayMap(QWidget &, std::function<void()> map)
+{
+    map();
+}
+
+} // namespace zarnavia

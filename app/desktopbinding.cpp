@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/desktop.h"
+#include "app/wayland/waylanddesktop.h"
+#include "app/x11/x11desktop.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+
+namespace zarnavia {
+
+// The desktops of Unix systems; any other platform Qt runs on there (offscreen) gets Qt's own behaviour.
+std::unique_ptr<Desktop> makeDesktop(QApplication &app)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return std::make_unique<X11Desktop>();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return std::make_unique<WaylandDesktop>(app);
+    return std::make_unique<Desktop>();
+}
+
+} // namespace zarnavia

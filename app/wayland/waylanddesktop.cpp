@@ -1,0 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/wayland/waylanddesktop.h"
+
+#include "app/wayland/waylandmaximise.h"
+
+namespace zarnavia {
+
+WaylandDesktop::WaylandDesktop(QApplication &app)
+{
+    followWaylandMaximise(app);
+}
+
+} // namespace zarnavia
