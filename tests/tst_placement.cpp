@@ -10,6 +10,7 @@
 using namespace zarnavia;
 
 Q_DECLARE_METATYPE(zarnavia::FrameExtents)
+Q_DECLARE_METATYPE(std::vector<zarnavia::Monitor>)
 
 class TestPlacement : public QObject
 {
@@ -22,6 +23,8 @@ private slots:
     void withinHalfADevicePixel();
     void hostileExtents_data();
     void hostileExtents();
+    void monitor_data();
+    void monitor();
 };
 
 void TestPlacement::clientCorner_data()
@@ -145,6 +148,33 @@ void TestPlacement::hostileExtents()
         const DevicePoint client = clientStartPosition(most, least, most, least, raw, 0.5);
         QVERIFY(std::abs(double(client.x)) <= 1 << 30 && std::abs(double(client.y)) <= 1 << 30);
     }
+}
+
+void TestPlacement::monitor_data()
+{
+    QTest::addColumn<std::vector<Monitor>>("monitors");
+    QTest::addColumn<int>("screenX"); // where the toolkit's screen for the window starts
+    QTest::addColumn<int>("chosen");  // -1 for none
+
+    const Monitor left{0, 0, 1280, 1024, false};
+    const Monitor right{1280, 0, 1920, 1200, false};
+    const Monitor primaryRight{1280, 0, 1920, 1200, true};
+    QTest::newRow("none") << std::vector<Monitor>{} << 0 << -1;
+    QTest::newRow("one smaller than the screen")
+        << std::vector<Monitor>{{1280, 0, 1280, 1024, false}} << 1280 << 0;
+    QTest::newRow("the primary on the right") << std::vector<Monitor>{left, primaryRight} << 0 << 1;
+    QTest::newRow("no primary: the window's") << std::vector<Monitor>{left, right} << 1280 << 1;
+    QTest::newRow("no primary, the window's unknown: the first")
+        << std::vector<Monitor>{left, right} << 640 << 0;
+}
+
+void TestPlacement::monitor()
+{
+    QFETCH(std::vector<Monitor>, monitors);
+    QFETCH(int, screenX);
+    QFETCH(int, chosen);
+    const std::optional<std::size_t> found = centringMonitor(monitors, {screenX, 0});
+    QCOMPARE(found ? int(*found) : -1, chosen);
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

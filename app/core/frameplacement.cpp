@@ -48,4 +48,17 @@ DevicePoint clientStartPosition(int screenWidth, int screenHeight, int clientWid
     return {pixels(start.left, frame.left), pixels(start.top, frame.top)};
 }
 
+std::optional<std::size_t> centringMonitor(const std::vector<Monitor> &monitors, DevicePoint windowScreen)
+{
+    if (monitors.empty())
+        return std::nullopt;
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].primary)
+            return i;
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        if (DevicePoint{monitors[i].x, monitors[i].y} == windowScreen)
+            return i;
+    return 0;
+}
+
 } // namespace zarnavia

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace zarnavia {
 
@@ -39,5 +42,20 @@ struct DevicePoint
 // pixel. Any int values give a result without overflow, each coordinate within ±2^30.
 DevicePoint clientStartPosition(int screenWidth, int screenHeight, int clientWidth, int clientHeight,
                                 FrameExtents frame, double devicePixelRatio);
+
+// A monitor of an X screen as RandR describes it, in device pixels of the root window.
+struct Monitor
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool primary = false;
+};
+
+// The monitor the window is centred on, as an index into `monitors`: the primary one, else the one whose
+// top-left corner is `windowScreen`'s (where the toolkit puts the window), else the first; nothing when
+// there are none.
+std::optional<std::size_t> centringMonitor(const std::vector<Monitor> &monitors, DevicePoint windowScreen);
 
 } // namespace zarnavia
