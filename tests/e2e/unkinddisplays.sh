@@ -29,7 +29,7 @@ failed=0
 # The display deadline is 3 s; a start that takes this long has waited without a bound.
 limit=15
 
-# listen KIND WHERE: starts a silent server and prints what it listens on.
+# listen KIND WHERE: starts a silent server and sets LISTENING to what it listens on.
 listen() {
     local out=$work/listen.$RANDOM
     /usr/bin/python3 "$here/silentserver.py" "$1" "$2" >"$out" 2>&1 &
@@ -38,7 +38,7 @@ listen() {
         [ -s "$out" ] && break
         sleep 0.05
     done
-    head -n 1 "$out"
+    LISTENING=$(head -n 1 "$out")
 }
 
 # expect NAME TEXT [VAR=VALUE...] [-- ARGUMENT...]: runs the game with only those display variables and the
@@ -73,16 +73,18 @@ expect() {
 }
 game_command=("$game")
 
-silent_x=$(listen x11 240)
+listen x11 240
+silent_x=$LISTENING
 [ -n "$silent_x" ] || xsession_fail "the silent X listener did not start"
 expect "X socket that never answers" "the X11 display \":$silent_x\" took the connection but did not answer within 3 s." \
     DISPLAY=:"$silent_x"
-silent_tcp=$(listen tcp 240)
+listen tcp 240
+silent_tcp=$LISTENING
 [ -n "$silent_tcp" ] || xsession_fail "the silent TCP listener did not start"
 expect "X over TCP that never answers" \
     "the X11 display \"localhost:$silent_tcp\" took the connection but did not answer within 3 s." \
     DISPLAY=localhost:"$silent_tcp"
-listen path "$work/runtime/silent" >/dev/null
+listen path "$work/runtime/silent"
 expect "Wayland socket that never answers" \
     "the Wayland compositor at \"silent\" took the connection but did not answer within 3 s." WAYLAND_DISPLAY=silent
 expect "Wayland asked, its compositor silent" \
