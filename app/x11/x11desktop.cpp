@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/x11/x11desktop.h"
 
+#include "app/x11/legacycaption.h"
 #include "app/x11/skiptaskbar.h"
 #include "app/x11/x11placement.h"
 
@@ -102,6 +103,11 @@ private:
 };
 
 } // namespace
+
+X11Desktop::X11Desktop(QApplication &app)
+{
+    writeLegacyCaptions(app);
+}
 
 void X11Desktop::keepOffTaskBar(QWidget &window)
 {
