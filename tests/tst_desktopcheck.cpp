@@ -597,7 +597,9 @@ void TestDesktopCheck::compoundCaptions_data()
         << QStringLiteral("a€b") << QByteArray("a\x1b%G\xe2\x82\xac\x1b%@\x1b-Ab");
     QTest::newRow("a UTF-8 segment at the end is closed")
         << QStringLiteral("€") << QByteArray("\x1b%G\xe2\x82\xac\x1b%@");
-    QTest::newRow("control characters left out") << QStringLiteral("a\x01" "b\tc") << QByteArray("ab\tc");
+    QTest::newRow("control characters left out") << QStringLiteral("a\x01"
+                                                                   "b\tc")
+                                                 << QByteArray("ab\tc");
 }
 
 void TestDesktopCheck::compoundCaptions()
@@ -608,7 +610,9 @@ void TestDesktopCheck::compoundCaptions()
     const std::string encoded = compoundText(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     QCOMPARE(QByteArray(encoded.data(), qsizetype(encoded.size())), compound);
     // Bytes that are no UTF-8 are left out, never copied.
-    QCOMPARE(compoundText("a\xff\xc3" "b"), std::string("ab"));
+    QCOMPARE(compoundText("a\xff\xc3"
+                          "b"),
+             std::string("ab"));
 }
 
 QTEST_APPLESS_MAIN(TestDesktopCheck)

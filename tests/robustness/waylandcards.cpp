@@ -5,8 +5,8 @@
 // event thread. Usage: waylandcards [CYCLES [SEED]]; prints what it did, and ends with status 0.
 #include "app/desktop.h"
 #include "app/form1.h"
-#include "cards/core/buttontable.h"
 #include "cards/cardcolumn.h"
+#include "cards/core/buttontable.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
