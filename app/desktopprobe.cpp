@@ -198,9 +198,13 @@ DesktopChoice probeDesktop(int argc, char **argv)
                           environment("QT_QPA_PLATFORM_PLUGIN_PATH"), environment("DISPLAY"));
     SystemQuestions questions(launch);
     DesktopChoice choice = chooseDesktop(launch, questions);
-    if (choice.usable && environment("XDG_RUNTIME_DIR").empty())
+    if (!choice.usable)
+        return choice;
+    if (environment("XDG_RUNTIME_DIR").empty())
         if (std::string folder = existingRuntimeFolder(); !folder.empty())
             choice.environment.emplace_back("XDG_RUNTIME_DIR", std::move(folder));
+    if (std::string characters = utf8CharacterType(); !characters.empty())
+        choice.environment.emplace_back("LC_CTYPE", std::move(characters));
     return choice;
 }
 

@@ -9,7 +9,8 @@ namespace zarnavia {
 // Decides where the window opens, before the toolkit starts: reads the platform, the plugin folder and the
 // X display asked for as the toolkit reads them, asks each display server that matters with a deadline, and
 // loads the chosen platform plugin. Where the start would make the toolkit invent a runtime folder, the
-// choice names one that exists. Takes well under a millisecond where the display answers on this machine.
+// choice names one that exists; where the locale's characters are not UTF-8 and LC_ALL is unset, it names
+// C.UTF-8 for them, as Qt 6.8 would with a warning. Takes well under a millisecond where the display answers on this machine.
 DesktopChoice probeDesktop(int argc, char **argv);
 
 } // namespace zarnavia

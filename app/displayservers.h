@@ -25,5 +25,8 @@ bool deviceOpens(Device device, std::string_view options);
 // A runtime folder (XDG_RUNTIME_DIR) for a start where it is unset: the one a login would have named, or
 // the toolkit's own fallback, if either exists already as a folder of the user's alone; else empty.
 std::string existingRuntimeFolder();
+// A LC_CTYPE for a start whose locale's characters are not UTF-8 and that sets no LC_ALL: C.UTF-8, where the
+// system has it, which Qt 6.8 switches to by itself, printing a warning of four lines; else empty.
+std::string utf8CharacterType();
 
 } // namespace zarnavia

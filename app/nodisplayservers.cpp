@@ -31,4 +31,9 @@ std::string existingRuntimeFolder()
     return {};
 }
 
+std::string utf8CharacterType()
+{
+    return {};
+}
+
 } // namespace zarnavia

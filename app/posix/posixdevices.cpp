@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/displayservers.h"
 
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +84,24 @@ std::string existingRuntimeFolder()
     std::string fallback =
         std::string(temporary && *temporary ? temporary : "/tmp") + "/runtime-" + entry->pw_name;
     return privateFolder(fallback) ? fallback : std::string();
+}
+
+std::string utf8CharacterType()
+{
+    if (const char *all = std::getenv("LC_ALL"); all && *all)
+        return {};
+    // The character type that the environment names, read without touching the program's own locale.
+    const locale_t named = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr));
+    const bool utf8 = named && std::strcmp(nl_langinfo_l(CODESET, named), "UTF-8") == 0;
+    if (named)
+        freelocale(named);
+    if (utf8)
+        return {};
+    const locale_t fallback = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    if (!fallback)
+        return {};
+    freelocale(fallback);
+    return "C.UTF-8";
 }
 
 } // namespace zarnavia
