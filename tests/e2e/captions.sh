@@ -26,9 +26,15 @@ expect_caption() {
     done
 }
 
+kept=()
+for name in DBUS_SESSION_BUS_ADDRESS ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -n "${!name:-}" ] && kept+=("$name=${!name}")
+done
 for how in LC_ALL=C LC_ALL=POSIX LC_ALL=ru_RU.ISO-8859-5 LC_ALL=C.UTF-8 "env -i"; do
     if [ "$how" = "env -i" ]; then
-        run=(env -i DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XSESSION_TMP/runtime" "$game")
+        # The session bus address and the sanitizers' options stay: without the one, libdbus would start a
+        # bus for the game's accessibility bridge.
+        run=(env -i DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XSESSION_TMP/runtime" "${kept[@]}" "$game")
     else
         run=(env "$how" "$game")
     fi

@@ -13,9 +13,17 @@ xsession_start 1280 1024 openbox
 user=$(id -un)
 qt=$({ dpkg-query -W -f='${Version}\n' libqt6core6 libqt6core6t64 2>/dev/null || true; } | head -n 1)
 
+# The session bus address and the sanitizers' options stay: without the one, libdbus would start a bus for
+# the game's accessibility bridge; the others write their reports into files.
+kept=()
+for name in DBUS_SESSION_BUS_ADDRESS ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -n "${!name:-}" ] && kept+=("$name=${!name}")
+done
+
 # start HOW: runs the game from an empty environment with a private TMPDIR, until its window is there.
 start() {
-    xsession_start_game 60 env -i DISPLAY="$DISPLAY" TMPDIR="$tmp" PATH=/usr/bin:/bin "$game" 2>"$XSESSION_TMP/err" ||
+    xsession_start_game 60 env -i DISPLAY="$DISPLAY" TMPDIR="$tmp" PATH=/usr/bin:/bin "${kept[@]}" "$game" \
+        2>"$XSESSION_TMP/err" ||
         xsession_fail "$1: the window did not appear"
     kill "$XSESSION_GAME"
     xsession_wait_exit "$XSESSION_GAME" 30 || xsession_fail "$1: the game did not end"
