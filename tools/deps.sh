@@ -40,16 +40,16 @@ else
     DEPS_FONTS=(fonts-liberation2 fonts-dejavu-core)
 fi
 # What building and running the game needs.
-DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev qt6-translations-l10n
+DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-randr0-dev qt6-translations-l10n
             "${DEPS_FONTS[@]}")
 # What the tests add: an X server, the window managers of the big desktops (openbox, xfwm4, mutter, kwin,
 # and fluxbox, which frames windows late) and a Wayland compositor with Qt's Wayland plugin, about 90 MB
 # without recommends; a session bus and the accessibility bus with its Python bindings; tools to drive
-# and read them, wmctrl where a window manager draws no close box; the formatter, of the one major version
-# that Debian 12 and 13 both carry; the validators, lintian, reuse, rpm and the man page tools; readelf;
-# Git, whose list of files the formatter and reuse read; debootstrap, strace and fontconfig's fc-query for
-# the clean install.
-DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format-19 desktop-file-utils appstream dpkg-dev file binutils
+# and read them, xrandr to make monitors, wmctrl where a window manager draws no close box; the formatter,
+# of the one major version that Debian 12 and 13 both carry; the validators, lintian, reuse, rpm and the
+# man page tools; readelf; Git, whose list of files the formatter and reuse read; debootstrap, strace and
+# fontconfig's fc-query for the clean install.
+DEPS_TEST=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick clang-format-19 desktop-file-utils appstream dpkg-dev file binutils
            xfwm4 mutter kwin-x11 fluxbox weston qt6-wayland dbus dbus-bin at-spi2-core python3-pyatspi
            wmctrl lintian reuse rpm groff man-db git debootstrap strace fontconfig)
 # What the benchmark adds: an X server, a window manager and the X extensions its start-up probe watches with.
