@@ -41,7 +41,6 @@ int main(int argc, char *argv[])
     zarnavia::Form1 form(*binding);
     form.show();
     form.activateWindow();
-    QMetaObject::invokeMethod(
-        &app, [&guard] { guard.release(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&app, [&guard] { guard.release(); }, Qt::QueuedConnection);
     return QApplication::exec();
 }

@@ -44,8 +44,7 @@ std::string_view option(std::string_view options, std::string_view name)
 // runtime folder.
 bool privateFolder(const std::string &path)
 {
-    struct stat info
-    {};
+    struct stat info{};
     return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
            (info.st_mode & 07777) == 0700;
 }

@@ -72,8 +72,7 @@ DisplayReply askWaylandSocket(std::string_view number)
         return reply;
     }
     reply.reach = Reach::Refused;
-    struct stat info
-    {};
+    struct stat info{};
     if (fcntl(*fd, F_GETFD) == -1 || fstat(*fd, &info) != 0) {
         reply.detail = "file descriptor " + std::to_string(*fd) + " is not open";
         return reply;

@@ -88,8 +88,7 @@ Exchange askServer(const XDisplayAddress &address, const Deadline &deadline)
 std::optional<std::pair<std::string, int>> socketPath(std::string_view name)
 {
     std::string path(name);
-    struct stat info
-    {};
+    struct stat info{};
     int screen = 0;
     if (stat(path.c_str(), &info) != 0) {
         const std::size_t dot = path.rfind('.');
