@@ -102,8 +102,9 @@ at2() {
 # The "X" button fills its rectangle at the new ratio: red just inside its corners, and the board's last
 # device pixels are drawn, not left to what lay under the window.
 read -r bl bt bw bh <<<"$XSESSION_BUTTON_X_RECT"
+# The scenery is composed anew for ratio 2, which takes well over 5 s under the sanitizers on a loaded machine.
 drawn=
-for tries in $(seq 100); do
+for tries in $(seq 600); do
     # shellcheck disable=SC2046
     drawn=$(xsession_colours $((cx + 2 * bl + 4)) $((cy + 2 * bt + 4)) $((cx + 2 * (bl + bw) - 5)) \
         $((cy + 2 * (bt + bh) - 5)) | tr '\n' ' ')
@@ -121,7 +122,7 @@ echo "ok: the board is drawn whole at ratio 2"
 xdotool mousemove $(at2 button_7) click 1
 # The card is the window of the game's with a number for a name that has the keyboard.
 card=
-for tries in $(seq 300); do
+for tries in $(seq 600); do
     active=$(xsession_active)
     xdotool search --all --onlyvisible --pid "$pid" --name '^[0-9]+$' 2>/dev/null | grep -qx "$active" && card=$active && break
     sleep 0.05
