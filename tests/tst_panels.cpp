@@ -23,6 +23,8 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -391,22 +393,28 @@ void TestPanels::sceneryDroppedWhileRendering()
     if (!QFileInfo::exists(QStringLiteral("/proc/self/task")))
         QSKIP("needs /proc/self/task to count the threads");
     const auto threads = [] {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        const QStringList ids =
+            QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return std::set<QString>(ids.begin(), ids.end());
     };
-    const auto settledThreads = [&threads] {
-        QThreadPool::globalInstance()->waitForDone();
-        return threads();
+    // The threads that `now` has and `before` had not.
+    const auto added = [](const std::set<QString> &now, const std::set<QString> &before) {
+        QStringList ids;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(ids));
+        return ids;
     };
-    const qsizetype before = settledThreads();
+    QThreadPool::globalInstance()->waitForDone();
+    const std::set<QString> before = threads();
     for (int i = 0; i < 5; ++i) {
         auto scenery = std::make_unique<Scenery>(1 + i % 2);
-        QVERIFY(threads() > before);
+        QVERIFY(!added(threads(), before).isEmpty());
         // A bound against a hang, not a speed: a worker finishes the one picture in hand.
         QElapsedTimer clock;
         clock.start();
         scenery.reset();
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(settledThreads(), before);
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(added(threads(), before), QStringList());
     }
 }
 
