@@ -236,6 +236,8 @@ debianroot_main() {
         [ $# -gt 0 ] || debianroot_fail "run what? $0 run COMMAND..."
         # tools/check builds in a folder of the root's own, beside the machine's build/.
         export ZARNAVIA_BUILD_DIR=${ZARNAVIA_BUILD_DIR:-build/$name}
+        # What runs inside knows which root it is in.
+        export ZARNAVIA_DEBIAN_ROOT=$name
         root=$(debianroot_ensure "$name" "$release") || exit 1
         (
             debianroot_lock "$(debianroot_cache)/$name.lock" -s
