@@ -20,7 +20,10 @@ void Desktop::keepOffTaskBar(QWidget &) {}
 
 void Desktop::placeAtStart(QWidget &window)
 {
+    // The primary screen, or where Qt puts the window if it names none.
     const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        screen = window.screen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
@@ -35,6 +38,17 @@ void Desktop::placeAtStart(QWidget &window)
 void Desktop::whenMayMap(QWidget &, std::function<void()> map)
 {
     map();
+}
+
+void Desktop::keepLogicalSize(QWidget &) {}
+
+void Desktop::whenTouchedWhileBlocked(QWidget &, std::function<void()>) {}
+
+void Desktop::bringBack(QWidget &card)
+{
+    if (card.windowState() & Qt::WindowMinimized)
+        card.setWindowState(card.windowState() & ~Qt::WindowMinimized);
+    card.activateWindow();
 }
 
 } // namespace zarnavia

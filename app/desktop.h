@@ -25,12 +25,22 @@ public:
     virtual Qt::WindowFlags frameFlags() const;
     // Keeps `window` off the task bar and the pager; its native window exists and is not yet shown.
     virtual void keepOffTaskBar(QWidget &window);
-    // Puts `window`'s outer top-left corner where windowStartPosition says, on the primary screen; its native
-    // window exists and is not yet shown. Here with the frame as Qt knows it before the window is shown.
+    // Puts `window`'s outer top-left corner where windowStartPosition says, on the primary monitor, or on the
+    // one Qt puts the window on where there is no primary; its native window exists and is not yet shown.
+    // Here with the frame as Qt knows it before the window is shown.
     virtual void placeAtStart(QWidget &window);
     // Calls `map` once `window` may be mapped where placeAtStart put it: at once, or later from the event
     // loop. A later call replaces a `map` still waiting. `map` never runs after `window` is destroyed.
     virtual void whenMayMap(QWidget &window, std::function<void()> map);
+    // Keeps the fixed-size `window` at its size in logical pixels when it moves to a screen of another
+    // scale; its native window exists. Here nothing: Qt does so itself.
+    virtual void keepLogicalSize(QWidget &window);
+    // Calls `touched` whenever the player presses a mouse button or a key on `window` while a modal card
+    // blocks it, presses that Qt does not deliver. Here never.
+    virtual void whenTouchedWhileBlocked(QWidget &window, std::function<void()> touched);
+    // Shows `card` again if the window manager minimised or shaded it, and gives it the keyboard. Here by
+    // its window state, which knows no shading.
+    virtual void bringBack(QWidget &card);
 };
 
 // The binding for QGuiApplication::platformName(). It also sets up what every window of `app` needs, cards

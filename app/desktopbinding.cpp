@@ -14,7 +14,7 @@ std::unique_ptr<Desktop> makeDesktop(QApplication &app)
 {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb"))
-        return std::make_unique<X11Desktop>();
+        return std::make_unique<X11Desktop>(app);
     if (platform.startsWith(QLatin1String("wayland")))
         return std::make_unique<WaylandDesktop>(app);
     return std::make_unique<Desktop>();

@@ -6,9 +6,12 @@
 
 namespace zarnavia {
 
-// Decides where the window opens, before the toolkit starts: reads the platform asked for (a -platform
-// argument, else QT_QPA_PLATFORM), looks for the installed platform plugins and connects once to each
-// display the environment names. Takes well under a millisecond on a local machine.
+// Decides where the window opens, before the toolkit starts: reads the platform, the plugin folder and the
+// X display asked for as the toolkit reads them, asks each display server that matters with a deadline, and
+// loads the chosen platform plugin. Where the start would make the toolkit invent a runtime folder, the
+// choice names one that exists; where the locale's characters are not UTF-8 and LC_ALL is unset, it names
+// C.UTF-8 for them, as Qt 6.8 would with a warning. Where the display answers on this machine, it takes well
+// under a millisecond besides loading the plugin, which the toolkit then finds loaded.
 DesktopChoice probeDesktop(int argc, char **argv);
 
 } // namespace zarnavia

@@ -59,6 +59,8 @@ Form1::Form1(Desktop &desktop, QWidget *parent)
     winId();
     m_desktop.keepOffTaskBar(*this);
     connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
+    m_desktop.keepLogicalSize(*this);
+    m_desktop.whenTouchedWhileBlocked(*this, [this] { bringBackCard(); });
     m_desktop.placeAtStart(*this);
     setWindowIcon(drawnWindowIcon());
 
@@ -108,8 +110,8 @@ bool Form1::event(QEvent *event)
 void Form1::changeEvent(QEvent *event)
 {
     // The window has no minimise box, yet openbox and kwin offer to minimise it, and minimise it with a card:
-    // with no task-bar button the game would be lost, so it comes back at once. A card minimised alone
-    // comes back when the player touches the board, and a card behind the board gets the keyboard.
+    // with no task-bar button the game would be lost, so it comes back at once. A card minimised or shaded
+    // alone comes back when the player touches the board, and a card behind the board gets the keyboard.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
         QMetaObject::invokeMethod(this, &Form1::restoreFromMinimised, Qt::QueuedConnection);
     else if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -131,9 +133,7 @@ void Form1::bringBackCard()
     QWidget *card = QApplication::activeModalWidget();
     if (!card || card == this)
         return;
-    if (card->windowState() & Qt::WindowMinimized)
-        card->setWindowState(card->windowState() & ~Qt::WindowMinimized);
-    card->activateWindow();
+    m_desktop.bringBack(*card);
 }
 
 void Form1::updatePlacements()

@@ -46,7 +46,7 @@ protected:
 private:
     // Shows the window again after the window manager minimised it, with the open card over it.
     void restoreFromMinimised();
-    // Gives the open card the keyboard, showing it again if the window manager minimised it.
+    // Gives the open card the keyboard, showing it again if the window manager minimised or shaded it.
     void bringBackCard();
     // Redraws every picture on whole device pixels after the device pixel ratio changed.
     void updatePlacements();

@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "app/desktopprobe.h"
 #include "app/form1.h"
+#include "app/startupguard.h"
 #include "app/translation.h"
 
 #include <QtCore/QThreadPool>
@@ -19,8 +20,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", desktop.problem.c_str());
         return 1;
     }
-    if (!desktop.platform.empty())
-        qputenv("QT_QPA_PLATFORM", desktop.platform.c_str());
+    for (const auto &[name, value] : desktop.environment)
+        qputenv(name.c_str(), QByteArray(value.c_str()));
+    // What the probe cannot foresee, such as a device that its driver refuses, the toolkit finds out as it
+    // starts: then too, one line and status 1, not an abort.
+    zarnavia::StartupGuard guard;
     QApplication app(argc, argv);
     // Qt's raster engine spreads each large fill over the global pool, which would start a thread per core
     // that then idles with its stack and heap. The board draws in a few threads of its own; two more are
@@ -37,5 +41,6 @@ int main(int argc, char *argv[])
     zarnavia::Form1 form(*binding);
     form.show();
     form.activateWindow();
+    QMetaObject::invokeMethod(&app, [&guard] { guard.release(); }, Qt::QueuedConnection);
     return QApplication::exec();
 }

@@ -2,23 +2,29 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Hardening and sanitizer options for every target of the project.
 #
-# Every build is hardened: position-independent executables, full RELRO (BIND_NOW), a stack protector
-# and, where the compiler optimises, _FORTIFY_SOURCE at the packager's level or else at 2.
+# Every build is hardened: position-independent executables, full RELRO (BIND_NOW) or on Windows ASLR and
+# DEP, a stack protector and, where the compiler optimises, _FORTIFY_SOURCE at the packager's level or else
+# at 2.
 # tests/robustness checks the built program for them.
 # ZARNAVIA_SANITIZE=ON builds everything under AddressSanitizer and UndefinedBehaviorSanitizer, stopping
 # at the first report; LeakSanitizer stays on, with tests/lsan.supp for the toolkit's own allocations.
 
 option(ZARNAVIA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
-include(CheckPIESupported)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-check_pie_supported(OUTPUT_VARIABLE zarnavia_pie_output LANGUAGES CXX)
-if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
-    message(WARNING "The linker cannot make position-independent executables:\n${zarnavia_pie_output}")
-endif()
-
 add_compile_options(-fstack-protector-strong)
-add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,-z,relro,-z,now>")
+if(WIN32)
+    # PE has no RELRO; MinGW's ld marks the program for ASLR with high-entropy addresses and for DEP, said
+    # here so that an older default cannot drop them.
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--dynamicbase,--high-entropy-va,--nxcompat>")
+else()
+    include(CheckPIESupported)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    check_pie_supported(OUTPUT_VARIABLE zarnavia_pie_output LANGUAGES CXX)
+    if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
+        message(WARNING "The linker cannot make position-independent executables:\n${zarnavia_pie_output}")
+    endif()
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,-z,relro,-z,now>")
+endif()
 
 # The checks below compile with the flags of the build type, as a packager's CXXFLAGS and the compiler's
 # own defaults leave them; a multi-config generator is judged by its Release flags. They run at every

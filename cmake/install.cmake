@@ -98,9 +98,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZARNAVIA_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps adds the libraries the binary links, libqt6svg6 with the SVG icon engine among them;
-# named here are the fonts the texts are set in.
+# named here are the fonts. The board and the buttons are set in Liberation Serif, fontconfig's Times New
+# Roman: Debian 12 has its version 2 in fonts-liberation2, Debian 13 in fonts-liberation (1:2.1.5), with
+# fonts-liberation2 left as a transitional package. The cards take the desktop's own message-box font, which
+# on a bare X session is fontconfig's sans-serif: its list of faces names DejaVu Sans but no Liberation face,
+# so with Liberation alone every generic family falls to the first face found, Liberation Mono. DejaVu, the
+# faces fontconfig's lists start with, gives those families a proportional face with Cyrillic.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:2) | fonts-liberation2, fonts-dejavu-core")
 # Russian labels on the buttons of Qt's own message boxes, and Qt's platform for Wayland desktops.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 
@@ -114,10 +119,13 @@ set(CPACK_RPM_PACKAGE_LICENSE GPL-3.0-or-later)
 set(CPACK_RPM_PACKAGE_GROUP Amusements/Games)
 set(CPACK_RPM_PACKAGE_SUMMARY "Board game for children about the history of science and invention")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-# rpmbuild finds the libraries the binary links; the texts are set in Liberation Serif, the Times New
-# Roman of fontconfig's metric aliases, which covers Cyrillic. font(...) is the capability that the
-# fonts' packages of Fedora, openSUSE and Mageia provide, whatever the package is called there.
-set(CPACK_RPM_PACKAGE_REQUIRES "font(liberationserif)")
+# rpmbuild finds the libraries the binary links; the fonts are those of the .deb, for the same reasons.
+# font(...) is the capability that rpm's fontconfig provider gives the fonts' packages of Fedora, openSUSE
+# and Mageia, whatever the package is called there. Distributions whose packages carry no such capability
+# (ALT) name their packages instead: fonts-ttf-liberation, fonts-ttf-dejavu.
+set(ZARNAVIA_RPM_FONT_REQUIRES "font(liberationserif), font(dejavusans)"
+    CACHE STRING "The RPM's requirements on the fonts, as a Requires line")
+set(CPACK_RPM_PACKAGE_REQUIRES "${ZARNAVIA_RPM_FONT_REQUIRES}")
 # The package owns its own files and its doc folder, never the folders that other packages share.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/${ZARNAVIA_INSTALL_GAMESDIR} /usr/share/applications /usr/share/metainfo /usr/share/icons

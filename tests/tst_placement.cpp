@@ -5,10 +5,12 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace zarnavia;
 
 Q_DECLARE_METATYPE(zarnavia::FrameExtents)
+Q_DECLARE_METATYPE(std::vector<zarnavia::Monitor>)
 
 class TestPlacement : public QObject
 {
@@ -19,6 +21,10 @@ private slots:
     void clientCorner();
     void withinHalfADevicePixel_data();
     void withinHalfADevicePixel();
+    void hostileExtents_data();
+    void hostileExtents();
+    void monitor_data();
+    void monitor();
 };
 
 void TestPlacement::clientCorner_data()
@@ -93,6 +99,82 @@ void TestPlacement::withinHalfADevicePixel()
                      qPrintable(QString::number(screenWidth)));
         }
     }
+}
+
+void TestPlacement::hostileExtents_data()
+{
+    QTest::addColumn<quint32>("left");
+    QTest::addColumn<quint32>("right");
+    QTest::addColumn<quint32>("top");
+    QTest::addColumn<quint32>("bottom");
+    QTest::addColumn<FrameExtents>("bounded");
+
+    // What a window manager may write into _NET_FRAME_EXTENTS, on a 1280 x 1024 screen.
+    QTest::newRow("openbox") << 1u << 1u << 20u << 1u << FrameExtents{1, 1, 20, 1};
+    QTest::newRow("the screen's size")
+        << 1280u << 1280u << 1024u << 1024u << FrameExtents{1280, 1280, 1024, 1024};
+    QTest::newRow("past the screen") << 1281u << 5000u << 1025u << 70000u
+                                     << FrameExtents{1280, 1280, 1024, 1024};
+    QTest::newRow("the largest int") << 0x7fffffffu << 0x7fffffffu << 0x7fffffffu << 0x7fffffffu
+                                     << FrameExtents{1280, 1280, 1024, 1024};
+    QTest::newRow("minus one, wrapped") << 0xffffffffu << 1u << 0xffffffffu << 1u << FrameExtents{0, 1, 0, 1};
+    QTest::newRow("the smallest int, wrapped")
+        << 0x80000000u << 0x80000000u << 0x80000000u << 0x80000000u << FrameExtents{0, 0, 0, 0};
+}
+
+// No extents the window manager writes make a frame wider than the screen or a negative one, and none
+// make the corner's arithmetic overflow, which the sanitizers' build would report.
+void TestPlacement::hostileExtents()
+{
+    QFETCH(quint32, left);
+    QFETCH(quint32, right);
+    QFETCH(quint32, top);
+    QFETCH(quint32, bottom);
+    QFETCH(FrameExtents, bounded);
+    const FrameExtents frame = boundedFrameExtents({left, right, top, bottom}, 1280, 1024);
+    QCOMPARE(frame, bounded);
+    for (const double ratio : {1.0, 1.75, 3.0}) {
+        const DevicePoint client = clientStartPosition(1280, 1024, 776, 512, frame, ratio);
+        QVERIFY(std::abs(client.x) <= 1 << 30 && std::abs(client.y) <= 1 << 30);
+        // Left and top frames stay within the screen: the client's corner lands at most a screen away.
+        QVERIFY2(client.x >= -1280 && client.x <= 2 * 1280, qPrintable(QString::number(client.x)));
+        QVERIFY2(client.y >= -1024 && client.y <= 2 * 1024, qPrintable(QString::number(client.y)));
+    }
+    // Unbounded extents and sizes, as a caller might pass by mistake, give bounded corners as well.
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    for (const FrameExtents raw :
+         {FrameExtents{most, most, most, most}, FrameExtents{least, least, least, least}}) {
+        const DevicePoint client = clientStartPosition(most, least, most, least, raw, 0.5);
+        QVERIFY(std::abs(double(client.x)) <= 1 << 30 && std::abs(double(client.y)) <= 1 << 30);
+    }
+}
+
+void TestPlacement::monitor_data()
+{
+    QTest::addColumn<std::vector<Monitor>>("monitors");
+    QTest::addColumn<int>("screenX"); // where the toolkit's screen for the window starts
+    QTest::addColumn<int>("chosen");  // -1 for none
+
+    const Monitor left{0, 0, 1280, 1024, false};
+    const Monitor right{1280, 0, 1920, 1200, false};
+    const Monitor primaryRight{1280, 0, 1920, 1200, true};
+    QTest::newRow("none") << std::vector<Monitor>{} << 0 << -1;
+    QTest::newRow("one smaller than the screen")
+        << std::vector<Monitor>{{1280, 0, 1280, 1024, false}} << 1280 << 0;
+    QTest::newRow("the primary on the right") << std::vector<Monitor>{left, primaryRight} << 0 << 1;
+    QTest::newRow("no primary: the window's") << std::vector<Monitor>{left, right} << 1280 << 1;
+    QTest::newRow("no primary, the window's unknown: the first")
+        << std::vector<Monitor>{left, right} << 640 << 0;
+}
+
+void TestPlacement::monitor()
+{
+    QFETCH(std::vector<Monitor>, monitors);
+    QFETCH(int, screenX);
+    QFETCH(int, chosen);
+    const std::optional<std::size_t> found = centringMonitor(monitors, {screenX, 0});
+    QCOMPARE(found ? int(*found) : -1, chosen);
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

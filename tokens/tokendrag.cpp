@@ -40,12 +40,12 @@ TokenDrag::~TokenDrag()
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TokenDrag::start(const QPointF &globalPos, Qt::MouseButton button)
+void TokenDrag::start(const QPointF &windowPos, Qt::MouseButton button)
 {
     if (isActive())
         return;
     TwipPoint point;
-    const DropVerdict verdict = verdictAt(globalPos, point);
+    const DropVerdict verdict = verdictAt(windowPos, point);
     if (!verdict.under || verdict.under->role != ControlRole::Token)
         return;
     const std::optional<std::size_t> token = tokenIndex(verdict.under->control);
@@ -73,24 +73,23 @@ void TokenDrag::finish()
     QGuiApplication::restoreOverrideCursor();
 }
 
-DropVerdict TokenDrag::verdictAt(const QPointF &globalPos, TwipPoint &point) const
+DropVerdict TokenDrag::verdictAt(const QPointF &windowPos, TwipPoint &point) const
 {
-    const QPointF local = m_surface->mapFromGlobal(globalPos);
-    point = {local.x() * kTwipsPerPixel, local.y() * kTwipsPerPixel};
+    point = {windowPos.x() * kTwipsPerPixel, windowPos.y() * kTwipsPerPixel};
     std::array<TwipRect, 3> rects;
     for (std::size_t i = 0; i < m_flags.size(); ++i)
         rects[i] = m_flags[i]->twipRect();
     return dropVerdict(point, m_stacking, rects);
 }
 
-void TokenDrag::follow(const QPointF &globalPos)
+void TokenDrag::follow(const QPointF &windowPos)
 {
     if (!m_flag) {
         cancel();
         return;
     }
     TwipPoint point;
-    const bool accepted = verdictAt(globalPos, point).accepted;
+    const bool accepted = verdictAt(windowPos, point).accepted;
     if (accepted)
         m_copy->showFor(m_flag, droppedRect(m_flag->twipRect(), point));
     else
@@ -100,11 +99,11 @@ void TokenDrag::follow(const QPointF &globalPos)
         QGuiApplication::changeOverrideCursor(shape);
 }
 
-void TokenDrag::drop(const QPointF &globalPos)
+void TokenDrag::drop(const QPointF &windowPos)
 {
     TokenFlag *flag = m_flag;
     TwipPoint point;
-    const bool accepted = flag && verdictAt(globalPos, point).accepted;
+    const bool accepted = flag && verdictAt(windowPos, point).accepted;
     finish();
     if (accepted)
         flag->setTwipRect(droppedRect(flag->twipRect(), point));
@@ -124,14 +123,14 @@ bool TokenDrag::eventFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::MouseMove:
         if (onFlag)
-            follow(static_cast<QMouseEvent *>(event)->globalPosition());
+            follow(static_cast<QMouseEvent *>(event)->scenePosition());
         return onFlag;
     case QEvent::MouseButtonRelease:
         // The window sees the release even where Qt hands it to no widget: after a card has closed while
         // another button was held, a press reaches the flag without making it the grabber.
         if ((onFlag || watched == m_surface->window()->windowHandle()) &&
             static_cast<QMouseEvent *>(event)->button() == m_button)
-            drop(static_cast<QMouseEvent *>(event)->globalPosition());
+            drop(static_cast<QMouseEvent *>(event)->scenePosition());
         return onFlag;
     default:
         return false;

@@ -44,13 +44,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Starts dragging the flag that the layout puts topmost at `globalPos`, if any.
-    void start(const QPointF &globalPos, Qt::MouseButton button);
-    void follow(const QPointF &globalPos);
-    void drop(const QPointF &globalPos);
+    // Points are in the window's logical pixels, as events give them (scenePosition): exact at any ratio,
+    // where a point mapped from global coordinates drifts by up to half a device pixel at a fractional one.
+    // Starts dragging the flag that the layout puts topmost at `windowPos`, if any.
+    void start(const QPointF &windowPos, Qt::MouseButton button);
+    void follow(const QPointF &windowPos);
+    void drop(const QPointF &windowPos);
     void finish();
-    // What lies topmost at `globalPos`, and the point in client twips.
-    DropVerdict verdictAt(const QPointF &globalPos, TwipPoint &point) const;
+    // What lies topmost at `windowPos`, and the point in client twips.
+    DropVerdict verdictAt(const QPointF &windowPos, TwipPoint &point) const;
 
     QWidget *m_surface;
     std::span<const StackedControl> m_stacking;

@@ -25,7 +25,7 @@ void TokenFlag::drawPicture(QPainter &painter, const QSizeF &size)
 void TokenFlag::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    emit pressed(event->globalPosition(), event->button());
+    emit pressed(event->scenePosition(), event->button());
 }
 
 } // namespace zarnavia

@@ -21,9 +21,10 @@ public:
     const Token &token() const { return m_token; }
 
 signals:
-    // A press on the widget, at `globalPos` with `button`. The widget holds its rectangle on whole logical
-    // pixels, so the press may lie in its fringe, outside the token's own rectangle.
-    void pressed(const QPointF &globalPos, Qt::MouseButton button);
+    // A press on the widget, at `windowPos` (the window's logical pixels) with `button`. The widget holds
+    // its rectangle on whole logical pixels, so the press may lie in its fringe, outside the token's own
+    // rectangle.
+    void pressed(const QPointF &windowPos, Qt::MouseButton button);
 
 protected:
     void drawPicture(QPainter &painter, const QSizeF &size) override;

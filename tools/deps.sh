@@ -25,20 +25,32 @@ deps_install() {
         exit 1
     fi
     echo "Installing missing Debian packages: $(echo $missing)"
-    "${run[@]}" apt-get update -qq
+    # Another apt at work on this machine is waited for, up to ten minutes.
+    "${run[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive "${run[@]}" apt-get install -y -qq --no-install-recommends $missing
+    DEBIAN_FRONTEND=noninteractive "${run[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing
 }
 
+# Liberation 2, whose Serif is fontconfig's Times New Roman, is fonts-liberation2 on Debian 12 and
+# fonts-liberation from Debian 13 on.
+# shellcheck disable=SC1091
+if [ "$(. /etc/os-release && echo "${VERSION_ID%%.*}")" -ge 13 ] 2>/dev/null; then
+    DEPS_FONTS=(fonts-liberation fonts-dejavu-core)
+else
+    DEPS_FONTS=(fonts-liberation2 fonts-dejavu-core)
+fi
 # What building and running the game needs.
-DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libfontconfig-dev qt6-translations-l10n fonts-liberation2)
+DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-randr0-dev qt6-translations-l10n
+            "${DEPS_FONTS[@]}")
 # What the tests add: an X server, the window managers of the big desktops (openbox, xfwm4, mutter, kwin,
 # and fluxbox, which frames windows late) and a Wayland compositor with Qt's Wayland plugin, about 90 MB
 # without recommends; a session bus and the accessibility bus with its Python bindings; tools to drive
-# and read them, wmctrl where a window manager draws no close box; the formatter; the validators, lintian,
-# reuse, rpm and the man page tools; readelf.
-DEPS_TEST=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format desktop-file-utils appstream dpkg-dev file binutils
+# and read them, xrandr to make monitors, wmctrl where a window manager draws no close box; the formatter,
+# of the one major version that Debian 12 and 13 both carry; the validators, lintian, reuse, rpm and the
+# man page tools; readelf; Git, whose list of files the formatter and reuse read; debootstrap, strace and
+# fontconfig's fc-query for the clean install.
+DEPS_TEST=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick clang-format-19 desktop-file-utils appstream dpkg-dev file binutils
            xfwm4 mutter kwin-x11 fluxbox weston qt6-wayland dbus dbus-bin at-spi2-core python3-pyatspi
-           wmctrl lintian reuse rpm groff man-db)
+           wmctrl lintian reuse rpm groff man-db git debootstrap strace fontconfig)
 # What the benchmark adds: an X server, a window manager and the X extensions its start-up probe watches with.
 DEPS_BENCH=(xvfb openbox x11-utils dbus dbus-bin libxcb-damage0-dev libxcb-shm0-dev)

@@ -7,13 +7,19 @@
 namespace zarnavia {
 
 // The X11 binding: the window is kept off the task bar through _NET_WM_STATE, and mapped once the window
-// manager has said how large its frame will be, so that it opens where it belongs (X11Placement).
+// manager has said how large its frame will be, so that it opens where it belongs (X11Placement). It keeps
+// the window's logical size across screens of other scales, sees presses on a blocked window, and unshades
+// a card. Every window of the program gets captions that window managers read in any locale.
 class X11Desktop : public Desktop
 {
 public:
+    explicit X11Desktop(QApplication &app);
     void keepOffTaskBar(QWidget &window) override;
     void placeAtStart(QWidget &window) override;
     void whenMayMap(QWidget &window, std::function<void()> map) override;
+    void keepLogicalSize(QWidget &window) override;
+    void whenTouchedWhileBlocked(QWidget &window, std::function<void()> touched) override;
+    void bringBack(QWidget &card) override;
 };
 
 } // namespace zarnavia

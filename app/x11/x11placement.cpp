@@ -12,9 +12,14 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QWidget>
 
+#include <xcb/randr.h>
+
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace zarnavia {
 
@@ -57,14 +62,16 @@ std::array<bool, N> supported(xcb_connection_t *connection, xcb_atom_t list,
     return found;
 }
 
-// _NET_FRAME_EXTENTS of a window from the reply to reading it, or false while the window manager has set
-// none.
-bool frameExtents(const xcb_get_property_reply_t *reply, FrameExtents &extents)
+// _NET_FRAME_EXTENTS of a window from the reply to reading it, bounded by the screen's size, or false while
+// the window manager has set none.
+bool frameExtents(const xcb_get_property_reply_t *reply, int screenWidth, int screenHeight,
+                  FrameExtents &extents)
 {
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) != 16)
         return false;
-    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-    extents = {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+    std::array<std::uint32_t, 4> values{};
+    std::memcpy(values.data(), xcb_get_property_value(reply), sizeof values);
+    extents = boundedFrameExtents(values, screenWidth, screenHeight);
     return true;
 }
 
@@ -182,41 +189,54 @@ X11Placement::State X11Placement::read() const
     const auto attributesCookie = xcb_get_window_attributes(connection, m_native);
     const auto extentsCookie =
         xcb_get_property(connection, 0, m_native, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 0, 4);
+    const auto monitorsCookie = xcb_randr_get_monitors(connection, root, 1);
     const auto geometry = xcbReply(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
     const auto rootGeometry = xcbReply(xcb_get_geometry_reply(connection, rootGeometryCookie, nullptr));
     const auto translated = xcbReply(xcb_translate_coordinates_reply(connection, translatedCookie, nullptr));
     const auto tree = xcbReply(xcb_query_tree_reply(connection, treeCookie, nullptr));
     const auto attributes = xcbReply(xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
     const auto extentsReply = xcbReply(xcb_get_property_reply(connection, extentsCookie, nullptr));
+    const auto monitorsReply = xcbReply(xcb_randr_get_monitors_reply(connection, monitorsCookie, nullptr));
     if (!geometry || !rootGeometry || !translated || !tree || !attributes)
         return state;
     state.valid = true;
     state.framed = tree->parent != root && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    state.extentsKnown = frameExtents(extentsReply.get(), state.extents);
+
+    // The monitor in device pixels, as RandR has it: Qt keeps a screen's origin in device pixels but scales
+    // its size, which loses the exact device size at fractional ratios. A server without RandR monitors has
+    // the root window as its one monitor.
+    const qreal ratio = m_window->devicePixelRatio();
+    std::vector<Monitor> monitors;
+    if (monitorsReply) {
+        for (auto at = xcb_randr_get_monitors_monitors_iterator(monitorsReply.get()); at.rem;
+             xcb_randr_monitor_info_next(&at))
+            monitors.push_back(
+                {at.data->x, at.data->y, at.data->width, at.data->height, bool(at.data->primary)});
+    }
+    const QPoint origin = screen->geometry().topLeft();
+    const std::optional<std::size_t> chosen = centringMonitor(monitors, {origin.x(), origin.y()});
+    const Monitor monitor =
+        chosen ? monitors[*chosen] : Monitor{0, 0, rootGeometry->width, rootGeometry->height};
+    const int width = monitor.width;
+    const int height = monitor.height;
+
+    state.extentsKnown = frameExtents(extentsReply.get(), width, height, state.extents);
     if (!state.extentsKnown && state.framed && !m_managerReportsFrame) {
         // A window manager that never reports its frame: Qt measures it from the windows around ours.
         const QMargins margins = m_window->frameMargins();
-        const qreal scale = m_window->devicePixelRatio();
-        const auto pixels = [scale](int logical) { return int(std::lround(logical * scale)); };
-        state.extents = {pixels(margins.left()), pixels(margins.right()), pixels(margins.top()),
-                         pixels(margins.bottom())};
+        const auto pixels = [ratio](int logical) {
+            return std::uint32_t(std::max(0L, std::lround(logical * ratio)));
+        };
+        state.extents = boundedFrameExtents({pixels(margins.left()), pixels(margins.right()),
+                                             pixels(margins.top()), pixels(margins.bottom())},
+                                            width, height);
         state.extentsKnown = true;
     }
     state.position = {translated->dst_x, translated->dst_y};
 
-    // The screen in device pixels: Qt keeps a screen's origin in device pixels and scales only its size,
-    // which loses the exact device size at fractional ratios. With one screen, the root window has it.
-    const qreal ratio = m_window->devicePixelRatio();
-    const QRect logical = screen->geometry();
-    int width = int(std::lround(logical.width() * ratio));
-    int height = int(std::lround(logical.height() * ratio));
-    if (QGuiApplication::screens().size() == 1) {
-        width = rootGeometry->width;
-        height = rootGeometry->height;
-    }
     const DevicePoint corner =
         clientStartPosition(width, height, geometry->width, geometry->height, state.extents, ratio);
-    state.target = {logical.x() + corner.x, logical.y() + corner.y};
+    state.target = {monitor.x + corner.x, monitor.y + corner.y};
     return state;
 }
 

@@ -30,7 +30,7 @@ expect() {
 [ -e /tmp/.X11-unix/X399 ] && { echo "FAIL: an X server runs on :399 here, so it cannot stand for a gone one"; exit 1; }
 expect "no display" "neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is set"
 expect "X display gone" 'the X11 display ":399" does not answer.' DISPLAY=:399
-expect "X display garbled" 'the X11 display "garbage" does not answer.' DISPLAY=garbage
+expect "X display garbled" 'the X11 display "garbage" is not a display name of the form [host]:number[.screen].' DISPLAY=garbage
 expect "no compositor" 'no Wayland compositor answers at "nowhere".' WAYLAND_DISPLAY=nowhere
 expect "no compositor at a path" "no Wayland compositor answers at \"$runtime/none\"." WAYLAND_DISPLAY="$runtime/none"
 expect "both gone" 'the X11 display ":399" does not answer; no Wayland compositor answers at "nowhere".' \

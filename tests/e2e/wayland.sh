@@ -29,7 +29,7 @@ weston_start_headless --width=1920 --height=1400 --scale=2
 weston_start_game "$game"
 weston_wait_log 'wl_surface@[0-9]+\.set_buffer_scale\(2\)' || weston_fail "the window is not drawn at scale 2"
 weston_wait_log 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, 1564, 1090,' ||
-    weston_fail "no buffer of 1564 x 1090 device pixels at scale 2: $(grep -m1 'create_buffer' "$WESTON_LOG")"
+    weston_fail "no buffer of 1564 x 1090 device pixels at scale 2: $(weston_log | grep -m1 'create_buffer')"
 kill "$XSESSION_GAME"
 xsession_wait_exit "$XSESSION_GAME" 10 || weston_fail "the game did not end when told to"
 WESTON_SOCKET=$headless

@@ -55,7 +55,7 @@ logged_after() {
     for _ in $(seq 300); do
         # grep -c reads to the end: a reader that stops at the first match would cut tail off with SIGPIPE,
         # which pipefail counts as a failure.
-        tail -n +"$(($2 + 1))" "$WESTON_LOG" | grep -Ec -- "$1" >/dev/null && return 0
+        weston_log | tail -n +"$(($2 + 1))" | grep -Ec -- "$1" >/dev/null && return 0
         sleep 0.05
     done
     weston_fail "the game never logged $1"
@@ -128,7 +128,7 @@ mark=$(lines)
 click $((cx + 760)) $((cy + 476))
 logged_after 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@' "$mark"
 card=$(awk -v from=$((mark + 1)) 'NR >= from && match($0, /xdg_toplevel@[0-9]+\.set_parent/) {
-    print substr($0, RSTART, RLENGTH); exit }' "$WESTON_LOG" | cut -d. -f1)
+    print substr($0, RSTART, RLENGTH); exit }' <(weston_log) | cut -d. -f1)
 for _ in $(seq 100); do
     away
     shot card

@@ -16,6 +16,7 @@ weston_fail() {
 }
 # For xsession_wait_exit, which waits for the game to end and keeps its status in XSESSION_STATUS.
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/waylandtrace.sh"
 
 WESTON_DIR=$(mktemp -d)
 chmod 700 "$WESTON_DIR"
@@ -92,18 +93,23 @@ weston_start_game() {
     XSESSION_GAME=$!
 }
 
+# The game's protocol log, objects written as interface@id (see wayland_trace).
+weston_log() {
+    wayland_trace "$WESTON_LOG"
+}
+
 # Waits about $2 seconds for the extended regular expression $1 in the game's protocol log.
 weston_wait_log() {
     local pattern=$1 seconds=${2:-15} tries
     for tries in $(seq $((seconds * 20))); do
-        grep -Eq -- "$pattern" "$WESTON_LOG" && return 0
+        weston_log | grep -Ec -- "$pattern" >/dev/null && return 0
         kill -0 "$XSESSION_GAME" 2>/dev/null || break
         sleep 0.05
     done
-    grep -Eq -- "$pattern" "$WESTON_LOG"
+    weston_log | grep -Ec -- "$pattern" >/dev/null
 }
 
 # Counts the lines matching $1 in the game's protocol log.
 weston_count_log() {
-    grep -Ec -- "$1" "$WESTON_LOG" || true
+    weston_log | grep -Ec -- "$1" || true
 }

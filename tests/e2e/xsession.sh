@@ -131,37 +131,61 @@ xsession_stop() {
     return 0
 }
 
-# Prints the id of the first window named $1 within about $2 seconds.
+# The game's own windows named $1 (an extended regular expression for the whole name), one id a line: those
+# that process $2 made (_NET_WM_PID; the game started last unless given), of the game's window class, shown,
+# and managed, with the WM_STATE that a window manager sets on its client windows only. A name alone is not
+# enough: mutter 48's frames process names its frame windows after the clients they frame.
+xsession_find() {
+    local name=$1 pid=${2:-${XSESSION_GAME:-}} id
+    [ -n "$pid" ] || xsession_fail "xsession_find $name: no game process to look for windows of"
+    for id in $(xdotool search --all --onlyvisible --pid "$pid" --name "^($name)\$" 2>/dev/null); do
+        xprop -id "$id" WM_CLASS WM_STATE 2>/dev/null |
+            awk '/^WM_CLASS\(STRING\) = "zarnavia", / { class = 1 } /window state: Normal/ { managed = 1 }
+                 END { exit !(class && managed) }' && echo "$id"
+    done
+    return 0
+}
+
+# Prints the id of the game's first framed window named $1 within about $2 seconds (see xsession_find; $3 is
+# the process).
 xsession_wait_window() {
-    local name=$1 seconds=${2:-10} id tries
+    local name=$1 seconds=${2:-10} pid=${3:-${XSESSION_GAME:-}} id tries
     for tries in $(seq $((seconds * 20))); do
-        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
-        if [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-            echo "$id"
-            return 0
-        fi
+        for id in $(xsession_find "$name" "$pid"); do
+            if xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+                echo "$id"
+                return 0
+            fi
+        done
         sleep 0.05
     done
     return 1
 }
 
-# Waits about $2 seconds until no window named $1 is shown; returns 1 if one still is.
+# Waits about $2 seconds until the game (process $3, the game started last unless given) shows no window named
+# $1; returns 1 if it still does.
 xsession_wait_gone() {
-    local name=$1 seconds=${2:-10} tries
+    local name=$1 seconds=${2:-10} pid=${3:-${XSESSION_GAME:-}} tries
     for tries in $(seq $((seconds * 20))); do
-        xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 || return 0
+        [ -z "$(xsession_find "$name" "$pid")" ] && return 0
         sleep 0.05
     done
     return 1
 }
 
 # Starts the game command "$@" in the background and waits about $1 seconds for its window. Sets XSESSION_GAME
-# to its process id and XSESSION_WINDOW to its window's id; returns 1 if no window came. xsession_stop ends a
-# game still running.
+# to its process id and XSESSION_WINDOW to its window's id; returns 1 if no window came. The command must
+# become the game's process (exec), as env, nice and taskset do. xsession_stop ends a game still running.
 xsession_start_game() {
     local seconds=$1
     shift
-    "$@" &
+    # Under the sanitizers, allocations keep their whole stacks, so that LeakSanitizer's suppressions can name
+    # the toolkit's frames: the fast unwinder stops inside Qt's libraries, which keep no frame pointers.
+    if [ -n "${ASAN_OPTIONS:-}" ]; then
+        ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" "$@" &
+    else
+        "$@" &
+    fi
     XSESSION_GAME=$!
     XSESSION_WINDOW=$(xsession_wait_window 'Зарнавия' "$seconds") && return 0
     xsession_describe_game >&2

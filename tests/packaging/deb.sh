@@ -24,9 +24,14 @@ grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[a-z]+>$' <<<"$(field Maintainer)" || fail
 # Package names only, without versions or alternatives.
 names() { sed 's/[,|]/\n/g; s/([^)]*)//g' <<<"$1" | tr -d ' \t' | sort -u; }
 depends=$(names "$(field Depends)")
-for name in libqt6svg6 fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6; do
-    grep -qx "$name" <<<"$depends" || fail "Depends does not name $name: $(field Depends)"
+# Qt's libraries as Debian 12 names them, or as Debian 13 does after the 64-bit time_t transition (t64).
+for name in libqt6svg6 libqt6widgets6 libqt6gui6 libqt6core6; do
+    grep -Eqx "$name(t64)?" <<<"$depends" || fail "Depends does not name $name: $(field Depends)"
 done
+# Liberation 2 on Debian 12 and 13 alike, and a sans-serif face for fontconfig's generic families.
+grep -Fq 'fonts-liberation (>= 1:2) | fonts-liberation2' <<<"$(field Depends)" ||
+    fail "Depends does not ask for Liberation 2 as both releases name it: $(field Depends)"
+grep -qx fonts-dejavu-core <<<"$depends" || fail "Depends does not name fonts-dejavu-core: $(field Depends)"
 recommends=$(names "$(field Recommends)")
 for name in qt6-translations-l10n qt6-wayland; do
     grep -qx "$name" <<<"$recommends" || fail "Recommends does not name $name: $(field Recommends)"

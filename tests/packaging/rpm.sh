@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G RPM` from the build directory into OUT, read back with rpm -qip and rpm -qlp: the game's
-# licence, summary, description and group, the usual file name, a serif font with Cyrillic by the
+# licence, summary, description and group, the usual file name, the serif and the sans-serif fonts by the
 # capability that RPM distributions share, and no folder that other packages own as well.
 # Exits 77 (skipped) where rpmbuild is not installed.
 set -euo pipefail
@@ -36,7 +36,9 @@ grep -q 'board game for up to three players' <<<"$description" || fail "the desc
 grep -q 'Зарнавия' <<<"$description" || fail "the description lost its Russian name: $description"
 
 requires=$(rpm -qp --requires "$package" 2>/dev/null)
-grep -qx 'font(liberationserif)' <<<"$requires" || fail "no requirement on font(liberationserif): $requires"
+for font in liberationserif dejavusans; do
+    grep -qx "font($font)" <<<"$requires" || fail "no requirement on font($font): $requires"
+done
 grep -q '^libQt6Widgets\.so\.6' <<<"$requires" || fail "no requirement on Qt Widgets: $requires"
 
 # Exactly the game's files and its own doc folder: no folder that other packages share.

@@ -6,6 +6,7 @@
 set -euo pipefail
 stage=$1 app_id=$2
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/../e2e/waylandtrace.sh"
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
@@ -33,10 +34,11 @@ exec_line=$(sed -n 's/^Exec=//p' "$stage/usr/share/applications/$app_id.desktop"
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$stage${exec_line%% *}" 2>"$runtime/game.log" &
 game_pid=$!
 for _ in $(seq 600); do
-    grep -q 'xdg_toplevel@[0-9]*\.set_app_id(' "$runtime/game.log" && break
+    wayland_trace "$runtime/game.log" | grep -c 'xdg_toplevel@[0-9]*\.set_app_id(' >/dev/null && break
     kill -0 "$game_pid" 2>/dev/null || fail "the program ended before it made its window: $(tail -5 "$runtime/game.log")"
     sleep 0.05
 done
-line=$(grep -m1 'xdg_toplevel@[0-9]*\.set_app_id(' "$runtime/game.log") || fail "the program gave no app_id"
+line=$(wayland_trace "$runtime/game.log" | grep 'xdg_toplevel@[0-9]*\.set_app_id(' | head -n 1)
+[ -n "$line" ] || fail "the program gave no app_id"
 [[ $line == *"set_app_id(\"$app_id\")"* ]] || fail "the app_id is not $app_id: $line"
 echo "app_id: $app_id"

@@ -30,7 +30,7 @@ for how in keyboard mouse; do
         xdotool mousemove $((kx + kw - 32)) $((ky + kh - 20)) click 1 mousemove "$x" "$y" click 1
     fi
     if ! xsession_wait_exit "$pid" 10; then
-        open=$(xdotool search --onlyvisible --name '^(7|50)$' 2>/dev/null || true)
+        open=$(xsession_find '7|50' "$pid")
         kill "$pid"
         [ -z "$open" ] || xsession_fail "the card did not close ($how)"
         xsession_fail "X right after the card closed ($how) did not end the game"

@@ -116,32 +116,36 @@ while [ "$done_actions" -lt "$actions" ]; do
     [ $((done_actions % 25)) = 0 ] && sleep 0.05
 done
 
-# The storm is over: let go of every button, close every card, then the close box.
-release_held
-xdotool mousemove $((cx + 400)) $((cy + 250))
-for tries in $(seq 60); do
-    check_alive
-    card_open || break
-    for card in $(cards); do
-        xdotool windowactivate --sync "$card" key Escape 2>/dev/null || true
-    done
-    sleep 0.2
-done
-card_open && fail "a card stayed open: $(for card in $(cards); do xdotool getwindowname "$card"; done | tr '\n' ' ')"
-# A card that the storm minimised would keep the board blocked; the close box would then be refused.
+# The storm is over: let go of every button, close every card, shown or minimised (a minimised one would keep
+# the board blocked), then the close box. A game that is still behind with the storm's input may open a card
+# from it after that, and the card then refuses the close box: each round closes the cards again first.
 all_cards() {
     xdotool search --all --pid "$pid" --name '^([0-9]+|Finish!|Справка)$' 2>/dev/null || true
 }
-for card in $(all_cards); do
-    xdotool windowactivate --sync "$card" key Escape 2>/dev/null || true
+close_cards() {
+    local tries card
+    for tries in $(seq 100); do
+        check_alive
+        [ -z "$(all_cards)" ] && return 0
+        for card in $(all_cards); do
+            xdotool windowactivate --sync "$card" key Escape 2>/dev/null || true
+        done
+        sleep 0.2
+    done
+    fail "a card stayed open: $(for card in $(all_cards); do xdotool getwindowname "$card"; done | tr '\n' ' ')"
+}
+release_held
+xdotool mousemove $((cx + 400)) $((cy + 250))
+for round in $(seq 4); do
+    close_cards
+    xsession_close "$win"
+    xsession_wait_exit "$pid" 10 && break
 done
-for tries in $(seq 200); do
-    [ -z "$(all_cards)" ] && break
-    sleep 0.05
-done
-[ -z "$(all_cards)" ] || fail "a minimised card stayed: $(for card in $(all_cards); do xdotool getwindowname "$card"; done)"
-check_alive
-xsession_close "$win"
-xsession_wait_exit "$pid" 10 || { kill "$pid"; fail "the close box did not end the game after the storm"; }
+if [ -n "${XSESSION_GAME:-}" ]; then
+    shown=$(for w in $(xdotool search --all --pid "$pid" --name . 2>/dev/null); do
+        echo "$w \"$(xdotool getwindowname "$w")\" $(xwininfo -id "$w" | sed -n 's/^  Map State: //p');"; done)
+    kill "$pid"
+    fail "the close box did not end the game after the storm, $round times; its windows: $(echo $shown)"
+fi
 [ "$XSESSION_STATUS" = 0 ] || fail "exit status $XSESSION_STATUS after the storm"
 echo "PASS: $actions actions, $restarts ends by X on the way, then the close box; status 0 each time"

@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/windows/windowsdesktop.h"
+
+#include "app/core/windowstartposition.h"
+#include "board/core/twiprect.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
+
+#include <windows.h>
+
+#include <cmath>
+
+namespace zarnavia {
+
+WindowsDesktop::WindowsDesktop() = default;
+
+WindowsDesktop::~WindowsDesktop() = default;
+
+Qt::WindowFlags WindowsDesktop::frameFlags() const
+{
+    return Desktop::frameFlags() | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+void WindowsDesktop::keepOffTaskBar(QWidget &window)
+{
+    // Windows gives a task-bar button to every visible top-level window that has no owner, unless it is a
+    // tool window, whose caption is the thin one. An owned window has none and keeps its normal caption.
+    QWindow *handle = window.windowHandle();
+    if (!handle)
+        return;
+    if (!m_owner) {
+        m_owner = std::make_unique<QWindow>();
+        m_owner->create();
+    }
+    handle->setTransientParent(m_owner.get());
+    // A window with an owner no longer counts as the program's last window, so closing it ends the
+    // program here, as closing the one window does everywhere else.
+    QObject::connect(handle, &QWindow::visibleChanged, qApp, [](bool visible) {
+        if (!visible)
+            QCoreApplication::exit(0);
+    });
+}
+
+void WindowsDesktop::placeAtStart(QWidget &window)
+{
+    // The native window exists, hidden, with the frame and caption Windows gives it at this monitor's
+    // scale: its window rectangle is the real outer size, in device pixels like the monitor's.
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    RECT outer{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(hwnd, &outer) ||
+        !GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        Desktop::placeAtStart(window);
+        return;
+    }
+    const RECT &screen = monitor.rcMonitor;
+    const auto twips = [](LONG pixels) { return float(pixels) * float(kTwipsPerPixel); };
+    const StartPosition start =
+        windowStartPosition(twips(screen.right - screen.left), twips(screen.bottom - screen.top),
+                            twips(outer.right - outer.left), twips(outer.bottom - outer.top));
+    const int left = screen.left + int(std::lround(start.left / kTwipsPerPixel));
+    const int top = screen.top + int(std::lround(start.top / kTwipsPerPixel));
+    SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace zarnavia

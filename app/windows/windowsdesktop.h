@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 Zarnavia developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/desktop.h"
+
+#include <memory>
+
+class QWindow;
+
+namespace zarnavia {
+
+// The Windows binding: a fixed dialog frame with only the close box; no task-bar button, yet a normal
+// caption, because the window is owned by a hidden one; and the outer corner placed by the formula with
+// the frame Windows gives the window before it is shown.
+class WindowsDesktop : public Desktop
+{
+public:
+    WindowsDesktop();
+    ~WindowsDesktop() override;
+
+    Qt::WindowFlags frameFlags() const override;
+    void keepOffTaskBar(QWidget &window) override;
+    void placeAtStart(QWidget &window) override;
+
+private:
+    std::unique_ptr<QWindow> m_owner; // never shown; owns the game's window
+};
+
+} // namespace zarnavia

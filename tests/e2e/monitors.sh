@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Several monitors on one X screen, as RandR 1.5 describes them (xrandr --setmonitor): the window is centred
+# by the start-position formula on one monitor, the primary one, else the one Qt puts it on, within a device
+# pixel: a monitor smaller than the X screen, at the screen's origin and beside it; two monitors with the
+# primary on the right. Two monitors at scale factors 1 and 2 (QT_SCREEN_SCALE_FACTORS, as Plasma sets them):
+# moved to the one at 2, the window keeps its size in logical pixels, the board is drawn whole at the new
+# ratio, and a card button, the card's keys and "X" work there.
+set -euo pipefail
+game=$1
+. "$(dirname "$0")/xsession.sh"
+xsession_private_bus "$@"
+xsession_start 3200 1400 openbox
+
+# monitors SPEC...: replaces the monitors with "NAME WIDTHxHEIGHT+X+Y" each, a leading * for the primary;
+# the first takes the server's one output, the others none.
+monitors() {
+    local name output=screen spec
+    for name in $(xrandr --listmonitors | awk 'NR > 1 { sub(/^[*+]+/, "", $2); print $2 }'); do
+        xrandr --delmonitor "$name" >/dev/null 2>&1 || true
+    done
+    for spec in "$@"; do
+        read -r name geometry <<<"$spec"
+        # RandR wants a size in millimetres too: about 96 dots per inch.
+        local w=${geometry%%x*} rest=${geometry#*x}
+        local h=${rest%%+*} at=${rest#*+}
+        xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+${at/+/+}" "$output" >/dev/null
+        output=none
+    done
+}
+
+# placed_on WINDOW X Y WIDTH HEIGHT: whether the window's outer corner is where the formula puts it on that
+# monitor, within a device pixel; sets PLACEMENT to what was seen and expected.
+placed_on() {
+    local x y w h fl fr ft fb
+    read -r x y w h < <(xsession_client "$1")
+    read -r fl fr ft fb < <(xsession_frame "$1")
+    [ -n "$x" ] && [ -n "$fb" ] || { PLACEMENT="window $1 or its frame is gone"; return 1; }
+    PLACEMENT=$(awk -v mx="$2" -v my="$3" -v mw="$4" -v mh="$5" -v x="$((x - fl))" -v y="$((y - ft))" \
+        -v ow="$((w + fl + fr))" -v oh="$((h + ft + fb))" 'BEGIN {
+        l = mx + (mw - ow) / 2; t = my + (mh - oh) / 3
+        printf "outer corner at (%d, %d), expected (%.1f, %.1f) on the monitor %dx%d+%d+%d", x, y, l, t, mw, mh, mx, my
+        d1 = x - l; d2 = y - t; if (d1 < 0) d1 = -d1; if (d2 < 0) d2 = -d2; exit !(d1 <= 1 && d2 <= 1) }')
+}
+
+# expect_placed NAME X Y WIDTH HEIGHT [VAR=VALUE...]: starts the game, checks it lands on that monitor, ends it.
+expect_placed() {
+    local name=$1 mx=$2 my=$3 mw=$4 mh=$5 tries
+    shift 5
+    xsession_start_game 60 env "$@" "$game" || xsession_fail "$name: the window did not appear"
+    for tries in $(seq 200); do
+        placed_on "$XSESSION_WINDOW" "$mx" "$my" "$mw" "$mh" && break
+        sleep 0.05
+    done
+    placed_on "$XSESSION_WINDOW" "$mx" "$my" "$mw" "$mh" || xsession_fail "$name: $PLACEMENT"
+    echo "ok: $name: $PLACEMENT"
+}
+
+end_game() {
+    wmctrl -i -c "$XSESSION_WINDOW"
+    xsession_wait_exit "$XSESSION_GAME" 30 || xsession_fail "the game did not end when its window was closed"
+}
+
+monitors "S 1280x1024+0+0"
+expect_placed "a monitor smaller than the X screen, at its origin" 0 0 1280 1024
+end_game
+monitors "S 1280x1024+1280+0"
+expect_placed "a monitor smaller than the X screen, beside its origin" 1280 0 1280 1024
+end_game
+monitors "L 1280x1024+0+0" "*R 1280x1024+1280+0"
+expect_placed "two monitors, the primary on the right" 1280 0 1280 1024
+end_game
+monitors "L 1280x1024+0+0" "R 1920x1400+1280+0"
+expect_placed "two monitors, neither primary: the one Qt puts the window on" 0 0 1280 1024
+end_game
+
+# Scale 1 on the left, 2 on the right, the primary on the left; the game opens there.
+monitors "*L 1280x1024+0+0" "R 1920x1400+1280+0"
+scales="QT_SCREEN_SCALE_FACTORS=L=1;R=2;screen=1"
+expect_placed "two monitors at scales 1 and 2, opened on the primary" 0 0 1280 1024 "$scales"
+pid=$XSESSION_GAME win=$XSESSION_WINDOW
+xsession_wait_active "$win" 15 || xsession_fail "the game's window never became active"
+wmctrl -i -r "$win" -e 0,1400,100,-1,-1
+size=
+for tries in $(seq 200); do
+    read -r cx cy w h < <(xsession_client "$win")
+    size="$w x $h"
+    [ "$w" = $((2 * XSESSION_CLIENT_WIDTH)) ] && [ "$h" = $((2 * XSESSION_CLIENT_HEIGHT)) ] && [ "$cx" -ge 1280 ] && break
+    sleep 0.05
+done
+[ "$w" = $((2 * XSESSION_CLIENT_WIDTH)) ] && [ "$h" = $((2 * XSESSION_CLIENT_HEIGHT)) ] ||
+    xsession_fail "moved to the monitor at scale 2, the client area is $size device pixels, not twice 776 x 512"
+echo "ok: moved to the monitor at scale 2: the client area is $size device pixels at ($cx, $cy)"
+
+# at2 POINT: the screen position of the named point at ratio 2.
+at2() {
+    local px py
+    read -r px py <<<"${XSESSION_POINT[$1]}"
+    echo $((cx + 2 * px)) $((cy + 2 * py))
+}
+# The "X" button fills its rectangle at the new ratio: red just inside its corners, and the board's last
+# device pixels are drawn, not left to what lay under the window.
+read -r bl bt bw bh <<<"$XSESSION_BUTTON_X_RECT"
+# The scenery is composed anew for ratio 2, which takes well over 5 s under the sanitizers on a loaded machine.
+drawn=
+for tries in $(seq 600); do
+    # shellcheck disable=SC2046
+    drawn=$(xsession_colours $((cx + 2 * bl + 4)) $((cy + 2 * bt + 4)) $((cx + 2 * (bl + bw) - 5)) \
+        $((cy + 2 * (bt + bh) - 5)) | tr '\n' ' ')
+    awk -v c="$drawn" 'BEGIN { n = split(c, v, " "); for (i = 1; i <= n; i += 3)
+        if (!(v[i] >= 180 && v[i + 1] <= 120 && v[i + 2] <= 120)) exit 1 }' && break
+    sleep 0.05
+done
+awk -v c="$drawn" 'BEGIN { n = split(c, v, " "); for (i = 1; i <= n; i += 3)
+    if (!(v[i] >= 180 && v[i + 1] <= 120 && v[i + 2] <= 120)) exit 1 }' ||
+    xsession_fail "at scale 2 the \"X\" button is not drawn whole where it belongs: $drawn"
+echo "ok: the board is drawn whole at ratio 2"
+
+# A card button opens its card, whose key closes it, and "X" ends the game, all at ratio 2.
+# shellcheck disable=SC2046
+xdotool mousemove $(at2 button_7) click 1
+# The card is the window of the game's with a number for a name that has the keyboard.
+card=
+for tries in $(seq 600); do
+    active=$(xsession_active)
+    xdotool search --all --onlyvisible --pid "$pid" --name '^[0-9]+$' 2>/dev/null | grep -qx "$active" && card=$active && break
+    sleep 0.05
+done
+[ -n "$card" ] || xsession_fail "at scale 2 the button \"7\" opened no card that has the keyboard"
+xdotool key Escape
+for tries in $(seq 200); do
+    xdotool search --all --onlyvisible --pid "$pid" --name '^[0-9]+$' >/dev/null 2>&1 || break
+    sleep 0.05
+done
+xdotool search --all --onlyvisible --pid "$pid" --name '^[0-9]+$' >/dev/null 2>&1 && xsession_fail "Escape did not close the card"
+echo "ok: at ratio 2 the button \"7\" opened its card and Escape closed it"
+xsession_wait_active "$win" 15 || xsession_fail "the board did not get the keyboard back"
+# shellcheck disable=SC2046
+xdotool mousemove $(at2 button_x) click 1
+xsession_wait_exit "$pid" 30 || xsession_fail "at scale 2 \"X\" did not end the game"
+[ "$XSESSION_STATUS" = 0 ] || xsession_fail "\"X\" ended the game with status $XSESSION_STATUS"
+echo "PASS: centred on the one monitor the formula names, and whole at scale 2 after a move there"

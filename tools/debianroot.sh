@@ -1,0 +1,277 @@
+# SPDX-FileCopyrightText: 2026 Zarnavia developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
+# Debian roots made with debootstrap --variant=minbase, kept outside the checkout so that later runs reuse
+# them. Source it. Needs root, debootstrap (made only once per release), tar, flock, unshare and chroot.
+#
+# For each release there is one pristine minbase tarball, minbase-RELEASE.tar, and from it any number of
+# named working roots. Each is built in a temporary folder and renamed when complete, so a half-made one is
+# never taken for a finished one; a root without apt-get, or in which `chroot ROOT true` fails, is rebuilt.
+# Commands run inside a mount namespace of their own: /proc, /sys, /dev, /dev/pts and the folders handed in
+# are mounted there and unmounted on every way out, and the host never sees them, so two runs at once
+# cannot unmount each other's folders and removing a root can never reach a folder mounted into it.
+
+# The cache folder: $ZARNAVIA_CACHE, or zarnavia/ in the user's cache folder.
+debianroot_cache() {
+    echo "${ZARNAVIA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zarnavia}"
+}
+
+debianroot_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The Debian mirror that apt on this machine uses, from its deb822 sources or its sources.list: the first
+# `deb` source that is not the security archive.
+debianroot_mirror() {
+    local mirror
+    [ -z "${ZARNAVIA_DEBIAN_MIRROR:-}" ] || { echo "$ZARNAVIA_DEBIAN_MIRROR"; return 0; }
+    mirror=$(awk '
+        /^[ \t]*#/ { next }
+        /^[ \t]*$/ { if (deb && uris != "" && suites !~ /-security/) { print uris; exit } deb = 0; uris = ""; suites = ""; next }
+        tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
+        tolower($1) == "uris:" { uris = $2 }
+        tolower($1) == "suites:" { suites = $0 }
+        END { if (deb && uris != "" && suites !~ /-security/) print uris }
+    ' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -1)
+    if [ -z "$mirror" ] && [ -r /etc/apt/sources.list ]; then
+        mirror=$(sed -n -E 's/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+[^ \t]+.*/\2/p' /etc/apt/sources.list |
+            grep -v -- '-security' | head -1)
+    fi
+    [ -n "$mirror" ] || debianroot_fail "found no Debian mirror in apt's sources (/etc/apt/sources.list.d/*.sources,
+/etc/apt/sources.list); set ZARNAVIA_DEBIAN_MIRROR to one"
+    echo "$mirror"
+}
+
+# debianroot_lock FILE [flock options]: takes the lock FILE on file descriptor 9 of the calling shell.
+debianroot_lock() {
+    local file=$1
+    shift
+    mkdir -p "$(dirname "$file")"
+    exec 9>>"$file"
+    flock "$@" 9 || debianroot_fail "could not take the lock $file"
+}
+
+debianroot_need_root() {
+    [ "$(id -u)" -eq 0 ] || debianroot_fail "making and entering a Debian root needs root: run this as root"
+    local tool
+    for tool in tar flock unshare chroot mount; do
+        command -v "$tool" >/dev/null || debianroot_fail "$tool is missing on this machine"
+    done
+}
+
+# debianroot_pristine RELEASE: makes, once, the pristine minbase tarball of RELEASE (a Debian code name such as
+# bookworm or trixie) and prints its path.
+debianroot_pristine() {
+    local release=$1 cache tarball work
+    debianroot_need_root
+    cache=$(debianroot_cache)
+    tarball=$cache/minbase-$release.tar
+    (
+        debianroot_lock "$cache/minbase-$release.lock"
+        [ -s "$tarball" ] && exit 0
+        if ! command -v debootstrap >/dev/null; then
+            . "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
+            deps_install debootstrap
+        fi
+        command -v debootstrap >/dev/null ||
+            debianroot_fail "debootstrap is missing, so no $release root can be made (Debian package debootstrap)"
+        work=$(mktemp -d "$cache/.minbase-$release.XXXXXX")
+        trap 'rm -rf "$work"' EXIT
+        mirror=$(debianroot_mirror)
+        echo "Making a minbase Debian root of $release from $mirror (once; kept in $cache)" >&2
+        if ! debootstrap --variant=minbase "$release" "$work/root" "$mirror" >"$work/debootstrap.log" 2>&1; then
+            tail -n 30 "$work/debootstrap.log" >&2
+            [ ! -f "$work/root/debootstrap/debootstrap.log" ] || tail -n 30 "$work/root/debootstrap/debootstrap.log" >&2
+            debianroot_fail "debootstrap could not make a $release root from $mirror"
+        fi
+        rm -f "$work"/root/var/cache/apt/archives/*.deb
+        tar --numeric-owner -C "$work/root" -cf "$work/root.tar" . || debianroot_fail "could not pack the $release root"
+        mv "$work/root.tar" "$tarball"
+    ) || exit 1
+    echo "$tarball"
+}
+
+# debianroot_healthy ROOT: whether ROOT is a finished root that works.
+debianroot_healthy() {
+    [ -x "$1/usr/bin/apt-get" ] && [ -f "$1/etc/debian_version" ] && chroot "$1" true 2>/dev/null
+}
+
+# debianroot_unpack RELEASE DIR: a fresh copy of the pristine RELEASE root in DIR, which must not exist yet;
+# built beside it and renamed when complete.
+debianroot_unpack() {
+    local release=$1 dir=$2 tarball work
+    tarball=$(debianroot_pristine "$release") || exit 1
+    work=$(mktemp -d "$dir.tmp.XXXXXX")
+    if ! tar --numeric-owner -C "$work" -xpf "$tarball"; then
+        rm -rf "$work"
+        debianroot_fail "could not unpack $tarball"
+    fi
+    # Packages installed here start no daemons, as in any chroot.
+    printf '#!/bin/sh\nexit 101\n' >"$work/usr/sbin/policy-rc.d"
+    chmod 755 "$work/usr/sbin/policy-rc.d"
+    mv "$work" "$dir"
+}
+
+# debianroot_ensure NAME RELEASE: makes the working root NAME of RELEASE in the cache, unless a healthy one is
+# there already, and prints its path. A half-made or broken root is removed and made again.
+debianroot_ensure() {
+    local name=$1 release=$2 cache root
+    debianroot_need_root
+    cache=$(debianroot_cache)
+    root=$cache/$name
+    # A healthy root is used as it is, while others use it too; one that is not is made again once they
+    # have finished with it.
+    debianroot_healthy "$root" && { echo "$root"; return 0; }
+    (
+        debianroot_lock "$cache/$name.lock" -x
+        rm -rf "$cache/$name".tmp.*
+        debianroot_healthy "$root" && exit 0
+        if [ -e "$root" ]; then
+            echo "The $release root $root is broken: making it again" >&2
+            # Nothing is ever mounted here on the host's side (see above), so this removes the root alone.
+            grep -q " $root/" /proc/self/mountinfo && debianroot_fail "something is mounted inside $root on the host: unmount it first"
+            rm -rf "$root"
+        fi
+        debianroot_unpack "$release" "$root"
+        debianroot_healthy "$root" || debianroot_fail "the $release root made in $root does not work"
+    ) || exit 1
+    echo "$root"
+}
+
+# debianroot_enter ROOT BIND... -- COMMAND...: runs COMMAND inside ROOT, as root with a plain environment, in the
+# first BIND folder; each BIND folder of the host is mounted at the same path inside. Returns COMMAND's status.
+debianroot_enter() {
+    local root=$1
+    shift
+    local binds=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        binds+=("$(realpath "$1")")
+        shift
+    done
+    [ "${1:-}" = -- ] && shift
+    [ $# -gt 0 ] || set -- bash
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    local pass=() var
+    # What a run hands on: the terminal, whether it is CI, and the game's own settings.
+    for var in TERM CI $(compgen -e | grep -E '^(ZARNAVIA|QT|ASAN|UBSAN|LSAN)_'); do
+        [ -n "${!var+x}" ] && pass+=("$var=${!var}")
+    done
+    unshare --mount --propagation unchanged -- bash -c '
+        set -eu
+        root=$1 count=$2
+        shift 2
+        # Nothing mounted here reaches the host. Inside another root entered this way, whose / is no mount
+        # point, this fails, and the namespace is a copy of that root'"'"'s private one already.
+        mount --make-rprivate / 2>/dev/null || true
+        mounted=()
+        undo() {
+            local i
+            for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
+        }
+        trap undo EXIT
+        trap "exit 130" INT TERM HUP
+        put() { mkdir -p "$2"; mount "${@:3}" "$1" "$2"; mounted+=("$2"); }
+        put proc "$root/proc" -t proc
+        put sysfs "$root/sys" -t sysfs
+        put /dev "$root/dev" --bind
+        put devpts "$root/dev/pts" -t devpts -o newinstance,ptmxmode=0666,mode=0620
+        mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx" && mounted+=("$root/dev/ptmx")
+        put shm "$root/dev/shm" -t tmpfs -o mode=1777
+        put run "$root/run" -t tmpfs -o mode=0755
+        binds=("${@:1:count}")
+        shift "$count"
+        for dir in "${binds[@]}"; do put "$dir" "$root$dir" --bind; done
+        cwd=${binds[0]:-/root}
+        status=0
+        chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+            HOME=/root LANG=C.UTF-8 "$@" || status=$?
+        exit "$status"
+    ' debianroot "$root" "${#binds[@]}" "${binds[@]}" "${pass[@]}" bash -c 'cd "$1" && shift && exec "$@"' debianroot \
+        "${binds[0]:-/root}" "$@"
+}
+
+# debianroot_install ROOT PACKAGE...: installs Debian packages into ROOT without recommends. Users of one root
+# wait for each other's apt (DPkg::Lock::Timeout), and the package lists are refreshed at most once an hour.
+debianroot_install() {
+    local root=$1
+    shift
+    [ $# -gt 0 ] || return 0
+    debianroot_enter "$root" -- bash -c '
+        set -e
+        apt=(apt-get -o DPkg::Lock::Timeout=600 -y -q)
+        if [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name "*_Packages*" -mmin -60 2>/dev/null | head -1)" ]; then
+            "${apt[@]}" update -qq
+        fi
+        DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -qq --no-install-recommends "$@"
+    ' debianroot "$@" || debianroot_fail "could not install into $root: $*"
+}
+
+# debianroot_main NAME RELEASE ARGUMENT...: the command line of a working root (see tools/debian13).
+debianroot_main() {
+    local name=$1 release=$2 root
+    shift 2
+    local command=${1:-help}
+    [ $# -eq 0 ] || shift
+    case $command in
+    path)
+        debianroot_ensure "$name" "$release"
+        ;;
+    run | shell)
+        local binds=()
+        while [ "${1:-}" = --bind ]; do
+            [ -d "${2:-}" ] || debianroot_fail "--bind needs a folder: ${2:-}"
+            binds+=("$2")
+            shift 2
+        done
+        if [ ${#binds[@]} = 0 ]; then
+            local top common
+            top=$(git -C "$PWD" rev-parse --show-toplevel 2>/dev/null || pwd)
+            binds=("$top")
+            # A worktree's Git data lives in its main checkout: mount that too, so Git works inside.
+            common=$(git -C "$top" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
+            case $common in "" | "$top"/*) ;; *) binds+=("$common") ;; esac
+        fi
+        [ "$command" = shell ] && set -- bash
+        [ $# -gt 0 ] || debianroot_fail "run what? $0 run COMMAND..."
+        # tools/check builds in a folder of the root's own, beside the machine's build/.
+        export ZARNAVIA_BUILD_DIR=${ZARNAVIA_BUILD_DIR:-build/$name}
+        # What runs inside knows which root it is in.
+        export ZARNAVIA_DEBIAN_ROOT=$name
+        root=$(debianroot_ensure "$name" "$release") || exit 1
+        (
+            debianroot_lock "$(debianroot_cache)/$name.lock" -s
+            debianroot_healthy "$root" || debianroot_fail "the $release root $root broke while waiting for it"
+            debianroot_enter "$root" "${binds[@]}" -- "$@"
+        )
+        ;;
+    install)
+        root=$(debianroot_ensure "$name" "$release") || exit 1
+        (
+            debianroot_lock "$(debianroot_cache)/$name.lock" -s
+            debianroot_install "$root" "$@"
+        )
+        ;;
+    rebuild)
+        root=$(debianroot_cache)/$name
+        (
+            debianroot_lock "$(debianroot_cache)/$name.lock" -x
+            rm -rf "$root"
+        )
+        debianroot_ensure "$name" "$release"
+        ;;
+    *)
+        cat >&2 <<EOF
+Usage: $0 COMMAND
+  run [--bind DIR]... CMD...  runs CMD as root inside the $release root, in DIR (default: this checkout,
+                              mounted at the same path inside); exits with CMD's status
+  shell [--bind DIR]...       an interactive shell there
+  install PKG...              installs Debian packages there, without recommends
+  path                        makes the root if needed and prints its path
+  rebuild                     makes the root again from the pristine minbase copy
+The root is $(debianroot_cache)/$name, made once with debootstrap --variant=minbase $release.
+EOF
+        [ "$command" = help ] || exit 2
+        ;;
+    esac
+}
