@@ -179,13 +179,7 @@ xsession_wait_gone() {
 xsession_start_game() {
     local seconds=$1
     shift
-    # Under the sanitizers, allocations keep their whole stacks, so that LeakSanitizer's suppressions can name
-    # the toolkit's frames: the fast unwinder stops inside Qt's libraries, which keep no frame pointers.
-    if [ -n "${ASAN_OPTIONS:-}" ]; then
-        ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" "$@" &
-    else
-        "$@" &
-    fi
+    "$@" &
     XSESSION_GAME=$!
     XSESSION_WINDOW=$(xsession_wait_window 'Зарнавия' "$seconds") && return 0
     xsession_describe_game >&2

@@ -12,6 +12,10 @@ seed=${ZARNAVIA_STORM_SEED:-$(($(date +%s%N) % 1000000))}
 actions=${ZARNAVIA_STORM_ACTIONS:-400}
 RANDOM=$seed
 . "$(dirname "$0")/../e2e/xsession.sh"
+# The storm ends games right after they start, before Qt's own start-up is done with the session bus. Under
+# the sanitizers their allocations keep whole stacks, so that LeakSanitizer's suppressions can name Qt's
+# frames (tests/lsan.supp): the fast unwinder stops inside Qt's libraries, which keep no frame pointers.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 xsession_start 1280 1024
 fail() { xsession_fail "$* (storm seed $seed; repeat with ZARNAVIA_STORM_SEED=$seed)"; }
 echo "Storm seed $seed, $actions actions"
