@@ -82,8 +82,9 @@ expect_placed "two monitors at scales 1 and 2, opened on the primary" 0 0 1280 1
 pid=$XSESSION_GAME win=$XSESSION_WINDOW
 xsession_wait_active "$win" 15 || xsession_fail "the game's window never became active"
 wmctrl -i -r "$win" -e 0,1400,100,-1,-1
+# Under the sanitizers on a loaded machine the game takes seconds to handle the move.
 size=
-for tries in $(seq 200); do
+for tries in $(seq 600); do
     read -r cx cy w h < <(xsession_client "$win")
     size="$w x $h"
     [ "$w" = $((2 * XSESSION_CLIENT_WIDTH)) ] && [ "$h" = $((2 * XSESSION_CLIENT_HEIGHT)) ] && [ "$cx" -ge 1280 ] && break
@@ -103,11 +104,16 @@ at2() {
 # device pixels are drawn, not left to what lay under the window.
 read -r bl bt bw bh <<<"$XSESSION_BUTTON_X_RECT"
 # The scenery is composed anew for ratio 2, which takes well over 5 s under the sanitizers on a loaded machine.
+# Only the button's part of the screen is read each time: the whole of it is 3200 x 1400.
+button_colours() {
+    local x=$((cx + 2 * bl)) y=$((cy + 2 * bt)) w=$((2 * bw)) h=$((2 * bh))
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$XSESSION_TMP/button.ppm"
+    convert "$XSESSION_TMP/button.ppm" -format \
+        "%[fx:int(255*p{4,4}.r)] %[fx:int(255*p{4,4}.g)] %[fx:int(255*p{4,4}.b)] %[fx:int(255*p{$((w - 5)),$((h - 5))}.r)] %[fx:int(255*p{$((w - 5)),$((h - 5))}.g)] %[fx:int(255*p{$((w - 5)),$((h - 5))}.b)]" info:
+}
 drawn=
 for tries in $(seq 600); do
-    # shellcheck disable=SC2046
-    drawn=$(xsession_colours $((cx + 2 * bl + 4)) $((cy + 2 * bt + 4)) $((cx + 2 * (bl + bw) - 5)) \
-        $((cy + 2 * (bt + bh) - 5)) | tr '\n' ' ')
+    drawn=$(button_colours)
     awk -v c="$drawn" 'BEGIN { n = split(c, v, " "); for (i = 1; i <= n; i += 3)
         if (!(v[i] >= 180 && v[i + 1] <= 120 && v[i + 2] <= 120)) exit 1 }' && break
     sleep 0.05
