@@ -16,7 +16,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFileInfo>
 #include <QtCore/QThreadPool>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
@@ -27,6 +26,12 @@
 #include <iterator>
 #include <memory>
 #include <set>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <tlhelp32.h>
+#endif
 
 using namespace zarnavia;
 using namespace zarnavia::test;
@@ -390,13 +395,29 @@ void TestPanels::sceneryDroppedWhileRendering()
     // When the window goes before its first frame, the scenery stops its workers after the job in hand and
     // waits for them: none is left, and nothing leaks or crashes. The raster engine's own helpers, which draw
     // large fills for any thread, are not the scenery's and are ended first.
-    if (!QFileInfo::exists(QStringLiteral("/proc/self/task")))
-        QSKIP("needs /proc/self/task to count the threads");
+    // The ids of this process's threads: from the system's thread list on Windows, from /proc elsewhere.
+    // Under Wine, /proc would be that of the Linux process, with threads of Wine's own.
     const auto threads = [] {
-        const QStringList ids =
+        std::set<QString> ids;
+#ifdef Q_OS_WIN
+        const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return ids;
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+            if (entry.th32OwnerProcessID == GetCurrentProcessId())
+                ids.insert(QString::number(entry.th32ThreadID));
+        CloseHandle(snapshot);
+#else
+        const QStringList names =
             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        return std::set<QString>(ids.begin(), ids.end());
+        ids.insert(names.begin(), names.end());
+#endif
+        return ids;
     };
+    if (threads().empty())
+        QSKIP("this system lists no threads of the process");
     // The threads that `now` has and `before` had not.
     const auto added = [](const std::set<QString> &now, const std::set<QString> &before) {
         QStringList ids;
@@ -414,7 +435,7 @@ void TestPanels::sceneryDroppedWhileRendering()
         scenery.reset();
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QThreadPool::globalInstance()->waitForDone();
-        // A joined thread leaves /proc a moment after the join returns.
+        // A joined thread leaves the system's list a moment after the join returns.
         QTRY_COMPARE(added(threads(), before), QStringList());
     }
 }
