@@ -13,15 +13,15 @@ game=$1
 xsession_private_bus "$@"
 xsession_start 3200 1400 openbox
 
-# monitors SPEC...: replaces the monitors with "NAME WIDTHxHEIGHT+X+Y" each, a leading * for the primary;
+# monitors MONITOR...: replaces the monitors with "NAME WIDTHxHEIGHT+X+Y" each, a leading * for the primary;
 # the first takes the server's one output, the others none.
 monitors() {
-    local name output=screen spec
+    local name output=screen monitor
     for name in $(xrandr --listmonitors | awk 'NR > 1 { sub(/^[*+]+/, "", $2); print $2 }'); do
         xrandr --delmonitor "$name" >/dev/null 2>&1 || true
     done
-    for spec in "$@"; do
-        read -r name geometry <<<"$spec"
+    for monitor in "$@"; do
+        read -r name geometry <<<"$monitor"
         # RandR wants a size in millimetres too: about 96 dots per inch.
         local w=${geometry%%x*} rest=${geometry#*x}
         local h=${rest%%+*} at=${rest#*+}
