@@ -45,27 +45,7 @@ xsession_private_bus() {
     XSESSION_BUS=private exec dbus-run-session -- bash "$0" "$@"
 }
 
-# xsession_start_xvfb WIDTH HEIGHT: starts a private Xvfb of that size and waits until it takes connections;
-# sets XVFB_PID and XVFB_DISPLAY (":N"). The server takes the first free display itself and reports it, so
-# parallel tests never share one. Returns 1, with no server left running, if it does not start.
-xsession_start_xvfb() {
-    local number tries n
-    number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for tries in $(seq 400); do
-        [ -s "$number" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    n=$(tr -cd 0-9 <"$number")
-    rm -f "$number"
-    if [ -z "$n" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        return 1
-    fi
-    XVFB_DISPLAY=:$n
-}
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # xsession_start [WIDTH [HEIGHT [WM]]]: a screen of WIDTH x HEIGHT (1280 x 1024) under WM, openbox unless
 # given. Fails with the window manager's last words when it does not start.

@@ -5,6 +5,8 @@
 # prefix of the test's own, else the build's shared one, made once. Sets DISPLAY and WINEPREFIX.
 # `winesession_win PATH` is PATH as a Windows program sees it; `winesession_probe ARG...` runs winprobe.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb.sh"
+
 winesession_fail() { echo "FAIL: $*" >&2; exit 1; }
 set -o errtrace
 trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
@@ -40,19 +42,10 @@ winesession_make_prefix() {
 winesession_start() {
     local build=$1 prefix=${2:-}
     command -v Xvfb >/dev/null || winesession_fail "Xvfb is missing (Debian package xvfb)"
-    local number tries n
-    number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${WINESESSION_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
-    WINESESSION_XVFB=$!
-    for tries in $(seq 400); do
-        [ -s "$number" ] && break
-        kill -0 "$WINESESSION_XVFB" 2>/dev/null || break
-        sleep 0.05
-    done
-    n=$(tr -cd 0-9 <"$number")
-    rm -f "$number"
-    [ -n "$n" ] && kill -0 "$WINESESSION_XVFB" 2>/dev/null || winesession_fail "Xvfb did not start"
-    export DISPLAY=:$n
+    local screen=${WINESESSION_SCREEN:-1280x1024}
+    xsession_start_xvfb "${screen%x*}" "${screen#*x}" || winesession_fail "Xvfb did not start"
+    WINESESSION_XVFB=$XVFB_PID
+    export DISPLAY=$XVFB_DISPLAY
     trap winesession_stop EXIT
     if [ -n "$prefix" ]; then
         winesession_make_prefix "$prefix"
