@@ -5,7 +5,15 @@
 # Source it; after xsession_start, DISPLAY names the new server. Needs Xvfb, xprop, xwininfo, xdotool and
 # the window manager asked for.
 
-xsession_fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure says too whether the window manager is still there, and its last words if it is not.
+xsession_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${XSESSION_WM:-}" ] && ! kill -0 "$XSESSION_WM" 2>/dev/null; then
+        echo "note: the window manager ${XSESSION_WM_NAME:-} had ended; its last words:" >&2
+        tail -n 20 "$XSESSION_TMP/wm.log" >&2 || true
+    fi
+    exit 1
+}
 # Under set -e a command that fails where no check expects it ends the test without a word: say which one.
 set -o errtrace
 trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
@@ -72,6 +80,12 @@ xsession_start() {
     fi
     # Each window manager keeps its settings in a home of its own, so that every run starts as the first.
     mkdir -m 0700 "$XSESSION_TMP/home" "$XSESSION_TMP/runtime"
+    # Debian's fluxbox sets its style's wallpaper through fbsetbg, which reports a failure in a window of
+    # its own (xmessage) that takes the keyboard: the tests' fluxbox leaves the background alone.
+    if [ "$wm" = fluxbox ]; then
+        mkdir "$XSESSION_TMP/home/.fluxbox"
+        echo "background: none" >"$XSESSION_TMP/home/.fluxbox/overlay"
+    fi
     # shellcheck disable=SC2086
     HOME=$XSESSION_TMP/home XDG_CONFIG_HOME=$XSESSION_TMP/home/.config XDG_CACHE_HOME=$XSESSION_TMP/home/.cache \
         XDG_DATA_HOME=$XSESSION_TMP/home/.local/share XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$XSESSION_TMP/runtime} \
@@ -249,6 +263,11 @@ xsession_active() {
     printf '%d\n' "${id:-0}" 2>/dev/null || echo 0
 }
 
+# Names window $1 for a failure's message: its id, class and title.
+xsession_describe() {
+    printf '0x%x %s\n' "$1" "$(xprop -id "$1" WM_CLASS WM_NAME 2>/dev/null | sed 's/^[^=]*= //' | tr '\n' ' ')"
+}
+
 # Waits about $2 seconds until window $1 is the active one.
 xsession_wait_active() {
     local win=$1 seconds=${2:-10} tries
@@ -263,7 +282,8 @@ xsession_wait_active() {
 # drawn there. Where it is never placed by the formula (the window test reports that), the tests go on from
 # where it is.
 xsession_wait_ready() {
-    xsession_wait_active "$1" 15 || xsession_fail "the game's window never became active"
+    xsession_wait_active "$1" 15 ||
+        xsession_fail "the game's window never became active; the active one is $(xsession_describe "$(xsession_active)")"
     xsession_wait_placed "$1" 10 || echo "note: $XSESSION_PLACEMENT; going on from there" >&2
     xsession_wait_drawn "$1" 15 || xsession_fail "the screen does not show the game's window where it is"
 }
