@@ -134,44 +134,29 @@ void X11Desktop::keepLogicalSize(QWidget &window)
 {
     // When the window moves to a screen of another ratio, its native window keeps its size in device
     // pixels, Qt takes the logical size from it, and the window manager holds the limits in device pixels of
-    // the old ratio. Both are set again once Qt has handled the move, the size at the position where the X
-    // server has the window: Qt's own idea of it may still be the one from before the move.
+    // the old ratio. Both are set again once Qt has handled the move. The new size goes out without a
+    // position: Qt's idea of the position may be older than the X server's, and the server's older than
+    // the moves still waiting in the window manager. A change of screen at the same ratio, which Qt also
+    // reports while the window is being placed, changes nothing.
     QObject::connect(
         window.windowHandle(), &QWindow::screenChanged, &window,
-        [&window] {
+        [&window, ratio = window.windowHandle()->devicePixelRatio()]() mutable {
             const QSize fixed = window.maximumSize();
             QWindow *handle = window.windowHandle();
             xcb_connection_t *connection = x11Connection();
-            if (!handle || !connection || window.minimumSize() != fixed)
+            if (!handle || !connection || window.minimumSize() != fixed ||
+                handle->devicePixelRatio() == std::exchange(ratio, handle->devicePixelRatio()))
                 return;
             // Qt sends the limits only when they change, so they change twice.
             handle->setMinimumSize(QSize(0, 0));
             handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             handle->setMinimumSize(fixed);
             handle->setMaximumSize(fixed);
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-            const auto at = xcbReply(xcb_translate_coordinates_reply(
-                connection, xcb_translate_coordinates(connection, xcb_window_t(handle->winId()), root, 0, 0),
-                nullptr));
-            if (!at)
-                return;
-            // A screen's origin is in device pixels, the rest of it in logical ones; Qt converts the position
-            // with the screen whose logical area holds it, which is the one whose device area holds the
-            // window.
-            const QPoint native(at->dst_x, at->dst_y);
-            QPoint logical = native;
-            for (const QScreen *screen : QGuiApplication::screens()) {
-                const QRect area = screen->geometry();
-                const qreal ratio = screen->devicePixelRatio();
-                const QRect device(area.topLeft(),
-                                   QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
-                if (device.contains(native)) {
-                    logical = area.topLeft() + QPoint(qRound((native.x() - area.x()) / ratio),
-                                                      qRound((native.y() - area.y()) / ratio));
-                    break;
-                }
-            }
-            handle->setGeometry(QRect(logical, fixed));
+            const std::uint32_t size[] = {std::uint32_t(std::lround(fixed.width() * ratio)),
+                                          std::uint32_t(std::lround(fixed.height() * ratio))};
+            xcb_configure_window(connection, xcb_window_t(handle->winId()),
+                                 XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+            xcb_flush(connection);
         },
         Qt::QueuedConnection);
 }

@@ -117,19 +117,22 @@ X11Placement::X11Placement(QWidget *widget, Atoms atoms, bool managerReportsFram
     : QObject(widget->windowHandle()), m_widget(widget), m_window(widget->windowHandle()),
       m_native(std::uint32_t(m_window->winId())), m_atoms(atoms), m_managerReportsFrame(managerReportsFrame)
 {
-    // Shown and moved onto a screen that does not hold the start position, the window was put there by the
-    // player or the window manager; and its size may change with the screen's scale, which would move the
-    // start position on the monitor it left.
-    connect(m_window, &QWindow::screenChanged, this, [this](QScreen *screen) {
-        if (!screen || !m_widget->isVisible() || m_question.pending)
-            return;
-        const QRect logical = screen->geometry();
-        const qreal ratio = screen->devicePixelRatio();
-        const QRect device(logical.topLeft(), QSize(int(std::lround(logical.width() * ratio)),
-                                                    int(std::lround(logical.height() * ratio))));
-        if (m_moves.count > 0 && !device.contains(m_moves.target.x, m_moves.target.y))
-            finish();
-    });
+    // Shown and moved onto a screen of another ratio that does not hold the start position, the window was
+    // put there by the player or the window manager, and its new size in device pixels would move the start
+    // position on the monitor it left. Qt also reports a change of screen when its idea of the position lags
+    // behind our moves; the ratio then stays, and so does the placement.
+    connect(m_window, &QWindow::screenChanged, this,
+            [this, ratio = m_window->devicePixelRatio()](QScreen *screen) mutable {
+                if (!screen ||
+                    screen->devicePixelRatio() == std::exchange(ratio, screen->devicePixelRatio()) ||
+                    !m_widget->isVisible() || m_question.pending)
+                    return;
+                const QRect logical = screen->geometry();
+                const QRect device(logical.topLeft(), QSize(int(std::lround(logical.width() * ratio)),
+                                                            int(std::lround(logical.height() * ratio))));
+                if (m_moves.count > 0 && !device.contains(m_moves.target.x, m_moves.target.y))
+                    finish();
+            });
 }
 
 X11Placement::~X11Placement()

@@ -49,7 +49,9 @@ touch_board_until_back() {
             sleep 0.05
         done
     done
-    xsession_fail "$how card did not come back when the board was clicked: $(states "$card"), active $(xsession_active)"
+    xsession_fail "$how card $(xsession_describe "$card") did not come back when the board was clicked:" \
+        "$(states "$card"); the active window is $(xsession_describe "$(xsession_active)"), the board's" \
+        "$(states "$win")"
 }
 close_card() {
     local card=$1 how=$2

@@ -4,9 +4,9 @@
 # Several monitors on one X screen, as RandR 1.5 describes them (xrandr --setmonitor): the window is centred
 # by the start-position formula on one monitor, the primary one, else the one Qt puts it on, within a device
 # pixel: a monitor smaller than the X screen, at the screen's origin and beside it; two monitors with the
-# primary on the right. Two monitors at scale factors 1 and 2 (QT_SCREEN_SCALE_FACTORS, as Plasma sets them):
-# moved to the one at 2, the window keeps its size in logical pixels, the board is drawn whole at the new
-# ratio, and a card button, the card's keys and "X" work there.
+# primary on the right, also while the window manager lags. Two monitors at scale factors 1 and 2
+# (QT_SCREEN_SCALE_FACTORS, as Plasma sets them): moved to the one at 2, the window keeps its size in logical
+# pixels, the board is drawn whole at the new ratio, and a card button, the card's keys and "X" work there.
 set -euo pipefail
 game=$1
 . "$(dirname "$0")/xsession.sh"
@@ -74,6 +74,29 @@ end_game
 monitors "L 1280x1024+0+0" "R 1920x1400+1280+0"
 expect_placed "two monitors, neither primary: the one Qt puts the window on" 0 0 1280 1024
 end_game
+
+# A window manager that handles requests late, stopped and continued in bursts as on a loaded machine: Qt's
+# idea of where the window is then lags behind the moves that place it, and reports it on the left monitor
+# for a while. Each start still lands on the primary on the right.
+monitors "L 1280x1024+0+0" "*R 1280x1024+1280+0"
+(
+    trap - ERR
+    trap 'kill -CONT "$XSESSION_WM" 2>/dev/null; exit 0' TERM
+    while kill -STOP "$XSESSION_WM" 2>/dev/null; do
+        sleep 0.0$((RANDOM % 9))
+        kill -CONT "$XSESSION_WM" 2>/dev/null || break
+        sleep 0.0$((RANDOM % 5))
+    done
+) &
+lagging=$!
+XSESSION_HELPERS="${XSESSION_HELPERS:-} $lagging"
+for start in $(seq 10); do
+    expect_placed "start $start with the window manager lagging, the primary on the right" 1280 0 1280 1024
+    end_game
+done
+kill "$lagging"
+wait "$lagging" || true
+kill -CONT "$XSESSION_WM"
 
 # Scale 1 on the left, 2 on the right, the primary on the left; the game opens there.
 monitors "*L 1280x1024+0+0" "R 1920x1400+1280+0"
