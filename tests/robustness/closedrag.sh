@@ -33,7 +33,11 @@ for where in inside outside; do
     ended=no
     xsession_wait_exit "$pid" 10 && ended=yes
     xdotool mouseup 1
-    [ "$ended" = yes ] || { kill "$pid"; xsession_fail "closing during the drag ($where) did not end the game"; }
+    if [ "$ended" != yes ]; then
+        why="the active window is $(xsession_describe "$(xsession_active)"), the game's is $(xsession_describe "$win")"
+        kill "$pid"
+        xsession_fail "closing during the drag ($where) did not end the game; $why"
+    fi
     [ "$XSESSION_STATUS" = 0 ] || xsession_fail "exit status $XSESSION_STATUS after closing during the drag ($where)"
 done
 echo "PASS: closed during a drag, inside the window and beyond it, status 0"
