@@ -10,6 +10,7 @@ build=$1 folder=$2 percent=$3
 . "$(dirname "$0")/winesession.sh"
 [ -f "$folder/zarnavia.exe" ] || winesession_fail "$folder/zarnavia.exe is missing: ./tools/windows makes it"
 tmp=$(mktemp -d)
+WINESESSION_TMP=$tmp
 # A screen as large as those that run at 200 %, so that the window fits at every scale tested.
 export WINESESSION_SCREEN=2560x1600
 winesession_start "$build" "$tmp/prefix"

@@ -13,6 +13,7 @@ build=$1 folder=$2
 [ -f "$folder/zarnavia.exe" ] || winesession_fail "$folder/zarnavia.exe is missing: ./tools/windows makes it"
 winesession_start "$build"
 tmp=$(mktemp -d)
+WINESESSION_TMP=$tmp
 
 declare -A facts
 # read_facts FILE: the probe's key=value lines into `facts`.

@@ -10,6 +10,7 @@ build=$1 setup=$2
 . "$(dirname "$0")/winesession.sh"
 [ -f "$setup" ] || winesession_fail "$setup is missing: ./tools/windows makes it"
 tmp=$(mktemp -d)
+WINESESSION_TMP=$tmp
 winesession_start "$build" "$tmp/prefix"
 
 # The prefix as files with their sizes, and its registry without the times Wine stamps on keys it writes and

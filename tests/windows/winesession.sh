@@ -69,7 +69,8 @@ winesession_probe() {
     wine "$WINESESSION_BUILD/winprobe.exe" "$@"
 }
 
-# Ends every Wine process of the prefix, then the X server.
+# Ends every Wine process of the prefix, then the X server, and removes the test's own folder,
+# WINESESSION_TMP, where a test keeps its prefix (some 800 MB) and files.
 winesession_stop() {
     trap - ERR
     if [ -n "${WINEPREFIX:-}" ]; then
@@ -79,5 +80,8 @@ winesession_stop() {
     if [ -n "${WINESESSION_XVFB:-}" ]; then
         kill "$WINESESSION_XVFB" 2>/dev/null || true
         wait "$WINESESSION_XVFB" 2>/dev/null || true
+    fi
+    if [ -n "${WINESESSION_TMP:-}" ]; then
+        rm -rf "$WINESESSION_TMP"
     fi
 }
