@@ -147,7 +147,10 @@ for round in $(seq 4); do
 done
 if [ -n "${XSESSION_GAME:-}" ]; then
     shown=$(for w in $(xdotool search --all --pid "$pid" --name . 2>/dev/null); do
-        echo "$w \"$(xdotool getwindowname "$w")\" $(xwininfo -id "$w" | sed -n 's/^  Map State: //p');"; done)
+        echo "$w \"$(xdotool getwindowname "$w")\" $(xwininfo -id "$w" | sed -n 's/^  Map State: //p')" \
+            "$(xprop -id "$w" WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>/dev/null | tr -s '\n\t' '  ');"
+    done)
+    shown="$shown; the current desktop: $(xprop -root _NET_CURRENT_DESKTOP | sed 's/.* = //')"
     kill "$pid"
     fail "the close box did not end the game after the storm, $round times; its windows: $(echo $shown)"
 fi
