@@ -80,6 +80,15 @@ xsession_start() {
     fi
     # Each window manager keeps its settings in a home of its own, so that every run starts as the first.
     mkdir -m 0700 "$XSESSION_TMP/home" "$XSESSION_TMP/runtime"
+    # Input meant for a game that has just ended, as a storm's, lands on the bare desktop, where openbox would
+    # open its menus or go to another desktop and leave the next game's window there. The tests' openbox has
+    # one desktop and does nothing for presses on it.
+    if [ "$wm" = openbox ]; then
+        mkdir -p "$XSESSION_TMP/home/.config/openbox"
+        sed -e '/<context name="\(Desktop\|Root\)">/,/<\/context>/d' \
+            -e '/<desktops>/,/<\/desktops>/s|<number>[0-9]*</number>|<number>1</number>|' \
+            /etc/xdg/openbox/rc.xml >"$XSESSION_TMP/home/.config/openbox/rc.xml"
+    fi
     # Debian's fluxbox sets its style's wallpaper through fbsetbg, which reports a failure in a window of
     # its own (xmessage) that takes the keyboard: the tests' fluxbox leaves the background alone.
     if [ "$wm" = fluxbox ]; then
