@@ -30,9 +30,7 @@ read -r cx cy cw ch <<<"${facts[w0.client]}"
 [ "${facts[w0.dpi]}" = "$dpi" ] || winesession_fail "the window runs at ${facts[w0.dpi]} dpi, not $dpi: Windows scales it"
 expected=$(awk -v p="$percent" 'BEGIN { printf "%d %d", int(776 * p / 100 + 0.5), int(512 * p / 100 + 0.5) }')
 [ "$cw $ch" = "$expected" ] || winesession_fail "the client area is $cw x $ch device pixels at $percent %, not $expected"
-read -r fx fy < <(awk -v sw="$sw" -v sh="$sh" -v ow="$ow" -v oh="$oh" \
-    'function r(x) { return x < 0 ? -int(-x + 0.5) : int(x + 0.5) }
-      BEGIN { printf "%d %d\n", r((sw - ow) / 2), r((sh - oh) / 3) }')
+read -r fx fy < <(winesession_start_offset "$sw" "$sh" "$ow" "$oh")
 [ "$ox $oy" = "$((sx + fx)) $((sy + fy))" ] ||
     winesession_fail "the outer corner is at ($ox, $oy) for $ow x $oh, not at ($fx, $fy), at $percent %"
 # Bare board between the telephone and square 62, and the "X" button, at the scale.

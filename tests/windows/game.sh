@@ -85,10 +85,7 @@ read -r ox oy ow oh <<<"${facts[w0.outer]}"
 read -r cx cy cw ch <<<"${facts[w0.client]}"
 [ "${facts[w0.title]}" = "Зарнавия" ] || winesession_fail "the caption is \"${facts[w0.title]}\""
 [ "$cw $ch" = "776 512" ] || winesession_fail "the client area is $cw x $ch, not 776 x 512"
-# windowStartPosition, in twips in the game and here in pixels: centred across, a third of the free height above.
-read -r fx fy < <(awk -v sw="$sw" -v sh="$sh" -v ow="$ow" -v oh="$oh" \
-    'function r(x) { return x < 0 ? -int(-x + 0.5) : int(x + 0.5) }
-      BEGIN { printf "%d %d\n", r((sw - ow) / 2), r((sh - oh) / 3) }')
+read -r fx fy < <(winesession_start_offset "$sw" "$sh" "$ow" "$oh")
 [ "$ox $oy" = "$((sx + fx)) $((sy + fy))" ] ||
     winesession_fail "the outer corner is at ($ox, $oy) for an outer size of $ow x $oh, not at ($fx, $fy)"
 # Windows gives a task-bar button to a visible window with no owner, or with WS_EX_APPWINDOW (0x40000);

@@ -69,6 +69,15 @@ winesession_probe() {
     wine "$WINESESSION_BUILD/winprobe.exe" "$@"
 }
 
+# winesession_start_offset SW SH OW OH: where the start-position formula, in twips in the game and here in
+# pixels, puts an outer size of OW x OH on a screen of SW x SH: "x y" from the screen's corner, centred across
+# with a third of the free height above.
+winesession_start_offset() {
+    awk -v sw="$1" -v sh="$2" -v ow="$3" -v oh="$4" \
+        'function r(x) { return x < 0 ? -int(-x + 0.5) : int(x + 0.5) }
+          BEGIN { printf "%d %d\n", r((sw - ow) / 2), r((sh - oh) / 3) }'
+}
+
 # Ends every Wine process of the prefix, then the X server, and removes the test's own folder,
 # WINESESSION_TMP, where a test keeps its prefix (some 800 MB) and files.
 winesession_stop() {
