@@ -6,16 +6,6 @@
 # NEWS holds one entry per release, the newest first: a line "Zarnavia VERSION (YYYY-MM-DD)", a blank
 # line, then items that start with "- " and continue on lines indented by two spaces.
 
-# Day of the week of a Gregorian date, 0 for Sunday (Zeller's congruence).
-function(zarnavia_weekday year month day out)
-    if(month LESS 3)
-        math(EXPR month "${month} + 12")
-        math(EXPR year "${year} - 1")
-    endif()
-    math(EXPR h "(${day} + (13 * (${month} + 1)) / 5 + ${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + 6) % 7")
-    set(${out} ${h} PARENT_SCOPE)
-endfunction()
-
 function(zarnavia_debian_changelog news out maintainer)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${news})
     # One list element per line; a ";" inside a line stands in as the unit separator until the end.
@@ -23,28 +13,28 @@ function(zarnavia_debian_changelog news out maintainer)
     file(READ ${news} content)
     string(REPLACE ";" "${unit_separator}" content "${content}")
     string(REPLACE "\n" ";" lines "${content}")
-    set(days Sun Mon Tue Wed Thu Fri Sat)
-    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
     set(text "")
     set(entry "")
     set(newest "")
     foreach(line IN LISTS lines)
         if(line MATCHES "^Zarnavia ([0-9][0-9.]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
             set(version ${CMAKE_MATCH_1})
-            set(year ${CMAKE_MATCH_2})
-            math(EXPR month "${CMAKE_MATCH_3}")
-            math(EXPR day "${CMAKE_MATCH_4}")
+            set(date ${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4})
             if(NOT newest)
                 set(newest ${version})
-                set(ZARNAVIA_RELEASE_DATE ${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4} PARENT_SCOPE)
+                set(ZARNAVIA_RELEASE_DATE ${date} PARENT_SCOPE)
             endif()
             string(APPEND text "${entry}")
-            zarnavia_weekday(${year} ${month} ${day} weekday)
-            list(GET days ${weekday} weekday)
-            math(EXPR month_index "${month} - 1")
-            list(GET months ${month_index} month_name)
+            # The date as Debian's changelog writes it (RFC 5322, midnight UTC); date refuses a day that
+            # does not exist.
+            execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${date} OUTPUT_VARIABLE stamp
+                            RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_STRIP_TRAILING_WHITESPACE
+                            ERROR_STRIP_TRAILING_WHITESPACE)
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR "${news}: the date of ${version}, ${date}, is no day: ${error}")
+            endif()
             string(APPEND text "zarnavia (${version}) unstable; urgency=medium\n\n")
-            set(entry "\n -- ${maintainer}  ${weekday}, ${CMAKE_MATCH_4} ${month_name} ${year} 00:00:00 +0000\n\n")
+            set(entry "\n -- ${maintainer}  ${stamp}\n\n")
         elseif(line MATCHES "^- (.*)$")
             string(APPEND text "  * ${CMAKE_MATCH_1}\n")
         elseif(line MATCHES "^  (.*)$")

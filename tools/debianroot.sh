@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
-# Debian roots made with debootstrap --variant=minbase, kept outside the checkout so that later runs reuse
-# them. Source it. Needs root, debootstrap (made only once per release), tar, flock, unshare and chroot.
+# Debian roots made with mmdebstrap --variant=minbase, kept outside the checkout so that later runs reuse
+# them. Source it. Needs root, mmdebstrap (made only once per release), tar, flock, unshare and chroot.
 #
 # For each release there is one pristine minbase tarball, minbase-RELEASE.tar, and from it any number of
 # named working roots. Each is built in a temporary folder and renamed when complete, so a half-made one is
@@ -21,25 +21,19 @@ debianroot_fail() {
     exit 1
 }
 
-# The Debian mirror that apt on this machine uses, from its deb822 sources or its sources.list: the first
-# `deb` source that is not the security archive.
+# The Debian mirror that apt here fetches this machine's own release from, as apt itself reads its sources
+# (sources.list, *.list and deb822 *.sources alike), or $ZARNAVIA_DEBIAN_MIRROR where that is set. Every tool
+# that needs a mirror asks this one function.
 debianroot_mirror() {
-    local mirror
+    local release mirror
     [ -z "${ZARNAVIA_DEBIAN_MIRROR:-}" ] || { echo "$ZARNAVIA_DEBIAN_MIRROR"; return 0; }
-    mirror=$(awk '
-        /^[ \t]*#/ { next }
-        /^[ \t]*$/ { if (deb && uris != "" && suites !~ /-security/) { print uris; exit } deb = 0; uris = ""; suites = ""; next }
-        tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
-        tolower($1) == "uris:" { uris = $2 }
-        tolower($1) == "suites:" { suites = $0 }
-        END { if (deb && uris != "" && suites !~ /-security/) print uris }
-    ' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -1)
-    if [ -z "$mirror" ] && [ -r /etc/apt/sources.list ]; then
-        mirror=$(sed -n -E 's/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+[^ \t]+.*/\2/p' /etc/apt/sources.list |
-            grep -v -- '-security' | head -1)
-    fi
-    [ -n "$mirror" ] || debianroot_fail "found no Debian mirror in apt's sources (/etc/apt/sources.list.d/*.sources,
-/etc/apt/sources.list); set ZARNAVIA_DEBIAN_MIRROR to one"
+    # shellcheck disable=SC1091
+    release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    # shellcheck disable=SC2016
+    mirror=$(apt-get indextargets --no-release-info --format '$(TARGET_OF) $(RELEASE) $(REPO_URI)' 2>/dev/null |
+        awk -v release="$release" '$1 == "deb" && $2 == release && mirror == "" { mirror = $3 } END { print mirror }')
+    [ -n "$mirror" ] || debianroot_fail "apt's sources name no Debian mirror of ${release:-this release}" \
+        "(apt-get indextargets lists none); set ZARNAVIA_DEBIAN_MIRROR to one, such as http://deb.debian.org/debian"
     echo "$mirror"
 }
 
@@ -63,31 +57,39 @@ debianroot_need_root() {
 # debianroot_pristine RELEASE: makes, once, the pristine minbase tarball of RELEASE (a Debian code name such as
 # bookworm or trixie) and prints its path.
 debianroot_pristine() {
-    local release=$1 cache tarball work
+    local release=$1 cache tarball
     debianroot_need_root
     cache=$(debianroot_cache)
     tarball=$cache/minbase-$release.tar
     (
         debianroot_lock "$cache/minbase-$release.lock"
         [ -s "$tarball" ] && exit 0
-        if ! command -v debootstrap >/dev/null; then
+        if ! command -v mmdebstrap >/dev/null; then
             . "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
-            deps_install debootstrap
+            deps_install mmdebstrap
         fi
-        command -v debootstrap >/dev/null ||
-            debianroot_fail "debootstrap is missing, so no $release root can be made (Debian package debootstrap)"
-        work=$(mktemp -d "$cache/.minbase-$release.XXXXXX")
-        trap 'rm -rf "$work"' EXIT
-        mirror=$(debianroot_mirror)
+        mirror=$(debianroot_mirror) || exit 1
+        # What a run that was killed left here goes first.
+        work=$cache/.minbase-$release
+        rm -rf "$work"
+        mkdir -p "$work"
         echo "Making a minbase Debian root of $release from $mirror (once; kept in $cache)" >&2
-        if ! debootstrap --variant=minbase "$release" "$work/root" "$mirror" >"$work/debootstrap.log" 2>&1; then
-            tail -n 30 "$work/debootstrap.log" >&2
-            [ ! -f "$work/root/debootstrap/debootstrap.log" ] || tail -n 30 "$work/root/debootstrap/debootstrap.log" >&2
-            debianroot_fail "debootstrap could not make a $release root from $mirror"
+        # In unshare mode, mmdebstrap mounts what the root needs in namespaces of its own, so nothing stays
+        # mounted however it ends; it builds the root in TMPDIR and packs it without apt's caches. It hands
+        # apt its lowest free descriptor, which apt's /bin/sh (dash) names only with one digit, so it starts
+        # with no descriptor open beyond the standard three (this shell keeps the lock).
+        if ! (
+            for fd in /proc/self/fd/*; do
+                fd=${fd##*/}
+                [ "$fd" -le 2 ] || exec {fd}>&-
+            done
+            TMPDIR=$work exec mmdebstrap --mode=unshare --variant=minbase "$release" "$work/root.tar" "$mirror"
+        ) >"$work/mmdebstrap.log" 2>&1; then
+            tail -n 30 "$work/mmdebstrap.log" >&2
+            debianroot_fail "mmdebstrap could not make a $release root from $mirror (log: $work/mmdebstrap.log)"
         fi
-        rm -f "$work"/root/var/cache/apt/archives/*.deb
-        tar --numeric-owner -C "$work/root" -cf "$work/root.tar" . || debianroot_fail "could not pack the $release root"
         mv "$work/root.tar" "$tarball"
+        rm -rf "$work"
     ) || exit 1
     echo "$tarball"
 }
@@ -157,6 +159,7 @@ debianroot_enter() {
     for var in TERM CI $(compgen -e | grep -E '^(ZARNAVIA|QT|ASAN|UBSAN|LSAN)_'); do
         [ -n "${!var+x}" ] && pass+=("$var=${!var}")
     done
+    # shellcheck disable=SC2016 # the scripts expand their variables inside
     unshare --mount --propagation unchanged -- bash -c '
         set -eu
         root=$1 count=$2
@@ -197,6 +200,7 @@ debianroot_install() {
     local root=$1
     shift
     [ $# -gt 0 ] || return 0
+    # shellcheck disable=SC2016
     debianroot_enter "$root" -- bash -c '
         set -e
         apt=(apt-get -o DPkg::Lock::Timeout=600 -y -q)
@@ -269,7 +273,7 @@ Usage: $0 COMMAND
   install PKG...              installs Debian packages there, without recommends
   path                        makes the root if needed and prints its path
   rebuild                     makes the root again from the pristine minbase copy
-The root is $(debianroot_cache)/$name, made once with debootstrap --variant=minbase $release.
+The root is $(debianroot_cache)/$name, made once with mmdebstrap --variant=minbase $release.
 EOF
         [ "$command" = help ] || exit 2
         ;;

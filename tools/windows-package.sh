@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # The game as Windows users receive it. Source it inside the Debian root, then call
 # `windows_package BUILD QT VERSION SOURCE_URL`: it makes BUILD/zarnavia-VERSION (the portable folder),
 # BUILD/zarnavia-VERSION-windows-x64.zip and BUILD/zarnavia-VERSION-setup.exe.
@@ -23,7 +24,7 @@ windows_package_runtime_dirs() {
 
 # windows_package_imports FILE: the DLL names FILE imports, in lower case.
 windows_package_imports() {
-    x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'
+    x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]'
 }
 
 # windows_package_copy_deps STAGE DIR...: copies into STAGE every DLL that a program or DLL in STAGE imports
@@ -115,6 +116,7 @@ TEXT
 
     # The uninstaller removes the files one by one and then the folders, deepest first.
     local files=$build/windows/uninstall-files.nsh
+    # shellcheck disable=SC2016 # $INSTDIR is NSIS's
     {
         (cd "$stage" && find . -type f | sed 's|^\./||' | sort) | while IFS= read -r f; do
             printf 'Delete "$INSTDIR\\%s"\n' "${f//\//\\}"

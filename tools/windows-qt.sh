@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # The Qt that the Windows build uses: qtbase and qtsvg from Debian's own sources of the same release as the
 # native Qt whose moc, rcc and uic run here (QT_HOST_PATH=/usr), cross-compiled once with MinGW-w64 and kept
 # outside the checkout. Source it inside the Debian root (tools/windows does), then call
@@ -17,6 +18,9 @@
 #                      left out, freeing the stack does nothing and matching is interpreted.
 # Two more follow from Debian's tarball: wintab is removed from it, so no tablet events; and the offscreen
 # platform, on which the tests draw, needs Qt's own FreeType.
+
+# debianroot_mirror: the mirror that apt here uses, read as every tool here reads it.
+. "$(dirname "${BASH_SOURCE[0]}")/debianroot.sh"
 
 windows_qt_fail() {
     echo "FAIL: $*" >&2
@@ -85,12 +89,10 @@ windows_qt_build() {
     echo "Building Qt for Windows once ($sources, $jobs jobs); log in $log" >&2
     # Debian's source index for this release, in an apt configuration of its own.
     mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
-    local codename
+    local codename mirror
+    # shellcheck disable=SC1091
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    local mirror
-    mirror=$(sed -n -E 's/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+'"$codename"'[ \t].*/\2/p' /etc/apt/sources.list \
-        /etc/apt/sources.list.d/*.list 2>/dev/null | head -1)
-    [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
+    mirror=$(debianroot_mirror) || exit 1
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $codename main" >"$work/apt/sources.list"
     cat >"$work/apt/apt.conf" <<CONF
 Dir::Etc::SourceList "$work/apt/sources.list";
@@ -98,6 +100,7 @@ Dir::Etc::SourceParts "$work/apt/none";
 Dir::State::Lists "$work/apt/lists";
 Dir::Cache "$work/apt/cache";
 CONF
+    # shellcheck disable=SC2086 # $sources is a list of package=version words
     {
         APT_CONFIG=$work/apt/apt.conf apt-get -q update &&
             (cd "$work/src" && APT_CONFIG=$work/apt/apt.conf apt-get -q source ${sources})
@@ -131,6 +134,7 @@ CONF
         cp "$dir/debian/copyright" "$prefix.stage/share/licenses/qt$module/debian-copyright"
     done
     echo "$sources" >"$prefix.stage/share/licenses/SOURCES"
+    # shellcheck disable=SC2094
     (cd "$prefix.stage" && find . -type f ! -name .complete -print0 | sort -z | xargs -0 sha256sum >.complete)
     rm -rf "$work"
     mv "$prefix.stage" "$prefix"

@@ -26,10 +26,10 @@ states() {
 }
 # Opens the first button's card by the keyboard and prints the card, once it has the keyboard.
 open_card() {
-    local card tries
+    local card
     xsession_wait_active "$win" 15 || xsession_fail "the board does not have the keyboard"
     xdotool key Return
-    for tries in $(seq 300); do
+    for _ in $(seq 300); do
         card=$(cards | grep -x "$(xsession_active)" || true)
         [ -n "$card" ] && echo "$card" && return 0
         sleep 0.05
@@ -38,8 +38,8 @@ open_card() {
 }
 # Clicks bare board until the card $1 is back with the keyboard, unshaded and not hidden.
 touch_board_until_back() {
-    local card=$1 how=$2 tries
-    for tries in $(seq 10); do
+    local card=$1 how=$2
+    for _ in $(seq 10); do
         # shellcheck disable=SC2046
         xdotool mousemove $(xsession_point "$win" bare_board) click 1
         for _ in $(seq 20); do

@@ -36,6 +36,7 @@ placed_on() {
     local x y w h fl fr ft fb
     read -r x y w h < <(xsession_client "$1")
     read -r fl fr ft fb < <(xsession_frame "$1")
+    # shellcheck disable=SC2015 # both hold, or it fails
     [ -n "$x" ] && [ -n "$fb" ] || { PLACEMENT="window $1 or its frame is gone"; return 1; }
     PLACEMENT=$(awk -v mx="$2" -v my="$3" -v mw="$4" -v mh="$5" -v x="$((x - fl))" -v y="$((y - ft))" \
         -v ow="$((w + fl + fr))" -v oh="$((h + ft + fb))" 'BEGIN {
@@ -46,10 +47,10 @@ placed_on() {
 
 # expect_placed NAME X Y WIDTH HEIGHT [VAR=VALUE...]: starts the game, checks it lands on that monitor, ends it.
 expect_placed() {
-    local name=$1 mx=$2 my=$3 mw=$4 mh=$5 tries
+    local name=$1 mx=$2 my=$3 mw=$4 mh=$5
     shift 5
     xsession_start_game 60 env "$@" "$game" || xsession_fail "$name: the window did not appear"
-    for tries in $(seq 200); do
+    for _ in $(seq 200); do
         placed_on "$XSESSION_WINDOW" "$mx" "$my" "$mw" "$mh" && break
         sleep 0.05
     done
@@ -107,12 +108,13 @@ xsession_wait_active "$win" 15 || xsession_fail "the game's window never became 
 wmctrl -i -r "$win" -e 0,1400,100,-1,-1
 # Under the sanitizers on a loaded machine the game takes seconds to handle the move.
 size=
-for tries in $(seq 600); do
+for _ in $(seq 600); do
     read -r cx cy w h < <(xsession_client "$win")
     size="$w x $h"
     [ "$w" = $((2 * XSESSION_CLIENT_WIDTH)) ] && [ "$h" = $((2 * XSESSION_CLIENT_HEIGHT)) ] && [ "$cx" -ge 1280 ] && break
     sleep 0.05
 done
+# shellcheck disable=SC2015 # both hold, or it fails
 [ "$w" = $((2 * XSESSION_CLIENT_WIDTH)) ] && [ "$h" = $((2 * XSESSION_CLIENT_HEIGHT)) ] ||
     xsession_fail "moved to the monitor at scale 2, the client area is $size device pixels, not twice 776 x 512"
 echo "ok: moved to the monitor at scale 2: the client area is $size device pixels at ($cx, $cy)"
@@ -135,7 +137,7 @@ button_colours() {
         "%[fx:int(255*p{4,4}.r)] %[fx:int(255*p{4,4}.g)] %[fx:int(255*p{4,4}.b)] %[fx:int(255*p{$((w - 5)),$((h - 5))}.r)] %[fx:int(255*p{$((w - 5)),$((h - 5))}.g)] %[fx:int(255*p{$((w - 5)),$((h - 5))}.b)]" info:
 }
 drawn=
-for tries in $(seq 600); do
+for _ in $(seq 600); do
     drawn=$(button_colours)
     awk -v c="$drawn" 'BEGIN { n = split(c, v, " "); for (i = 1; i <= n; i += 3)
         if (!(v[i] >= 180 && v[i + 1] <= 120 && v[i + 2] <= 120)) exit 1 }' && break
@@ -151,14 +153,14 @@ echo "ok: the board is drawn whole at ratio 2"
 xdotool mousemove $(at2 button_7) click 1
 # The card is the window of the game's with a number for a name that has the keyboard.
 card=
-for tries in $(seq 600); do
+for _ in $(seq 600); do
     active=$(xsession_active)
     xdotool search --all --onlyvisible --pid "$pid" --name '^[0-9]+$' 2>/dev/null | grep -qx "$active" && card=$active && break
     sleep 0.05
 done
 [ -n "$card" ] || xsession_fail "at scale 2 the button \"7\" opened no card that has the keyboard"
 xdotool key Escape
-for tries in $(seq 200); do
+for _ in $(seq 200); do
     xdotool search --all --onlyvisible --pid "$pid" --name '^[0-9]+$' >/dev/null 2>&1 || break
     sleep 0.05
 done

@@ -34,6 +34,7 @@ mkdir -p "$tmp/runtime-$user"
 chmod 700 "$tmp/runtime-$user"
 start "a runtime folder exists"
 [ ! -s "$XSESSION_TMP/err" ] || xsession_fail "with a runtime folder there, the game printed: $(cat "$XSESSION_TMP/err")"
+# shellcheck disable=SC2015 # both hold, or it fails
 [ "$(ls -A "$tmp")" = "runtime-$user" ] && [ -z "$(ls -A "$tmp/runtime-$user")" ] ||
     xsession_fail "with a runtime folder there, the game wrote: $(find "$tmp" -mindepth 1)"
 echo "ok: a runtime folder there: nothing printed, nothing written"

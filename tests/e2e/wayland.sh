@@ -62,6 +62,7 @@ printf '[Paths]\nPlugins = %s\n' "$WESTON_DIR/bare/plugins" >"$WESTON_DIR/bare/q
     status=0
     err=$WESTON_DIR/bare.err
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$WESTON_DIR/bare/zarnavia" 2>"$err" || status=$?
+    # shellcheck disable=SC2015 # both hold, or it fails
     [ "$status" = 1 ] && [ "$(grep -c . "$err")" = 1 ] && grep -q "Qt's X11 platform plugin (xcb) is not installed" "$err" ||
         xsession_fail "X11 without its plugin: status $status, $(cat "$err")"
 )
@@ -71,6 +72,7 @@ one_line() {
     local name=$1 text=$2 status=0 err=$WESTON_DIR/err
     shift 2
     timeout 30 env -u DISPLAY -u QT_QPA_PLATFORM "$@" 2>"$err" >/dev/null || status=$?
+    # shellcheck disable=SC2015 # both hold, or it fails
     [ "$status" = 1 ] && [ "$(grep -c . "$err")" = 1 ] && grep -qF -- "$text" "$err" ||
         weston_fail "$name: status $status, expected one line with: $text; got: $(cat "$err")"
 }

@@ -37,8 +37,8 @@ weston_stop() {
 
 # Waits for the socket of the weston started last; $1 is its log, shown if it never comes.
 weston_wait_socket() {
-    local log=$1 tries
-    for tries in $(seq 200); do
+    local log=$1
+    for _ in $(seq 200); do
         [ -S "$WESTON_DIR/$WESTON_SOCKET" ] && return 0
         kill -0 "${WESTON_PIDS[-1]}" 2>/dev/null || break
         sleep 0.05
@@ -60,6 +60,7 @@ weston_start_headless() {
 # weston's pointer and keyboard and import can read the screen. $1 x $2 is the output in weston's own
 # (logical) pixels, $3 its scale. The Xvfb screen is larger than weston's window: the pointer must come in
 # from outside for weston to follow it. Sets WESTON_X to the Xvfb's display; the background is one colour.
+# shellcheck disable=SC2034 # read by the scripts that source this
 WESTON_BACKGROUND=32,64,96
 weston_start_on_x() {
     local width=$1 height=$2 scale=${3:-1} n
@@ -100,8 +101,8 @@ weston_log() {
 
 # Waits about $2 seconds for the extended regular expression $1 in the game's protocol log.
 weston_wait_log() {
-    local pattern=$1 seconds=${2:-15} tries
-    for tries in $(seq $((seconds * 20))); do
+    local pattern=$1 seconds=${2:-15}
+    for _ in $(seq $((seconds * 20))); do
         weston_log | grep -Ec -- "$pattern" >/dev/null && return 0
         kill -0 "$XSESSION_GAME" 2>/dev/null || break
         sleep 0.05

@@ -20,6 +20,7 @@ title=$(xdotool getwindowname "$win")
 placed=yes
 xsession_wait_placed "$win" 15 || placed=no
 read -r _ _ cw ch < <(xsession_client "$win")
+# shellcheck disable=SC2015 # both hold, or it fails
 [ "$cw" = "$XSESSION_CLIENT_WIDTH" ] && [ "$ch" = "$XSESSION_CLIENT_HEIGHT" ] ||
     xsession_fail "client area is ${cw}x${ch} ($wm)"
 [ "$placed" = yes ] || xsession_fail "$XSESSION_PLACEMENT ($wm)"

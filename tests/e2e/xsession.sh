@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Starts a private X server with a window manager for one end-to-end test, and stops both on exit; and
 # what the tests share about the game's window: where it is, where it belongs, and named points in it.
 # Source it; after xsession_start, DISPLAY names the new server. Needs Xvfb, xprop, xwininfo, xdotool and
@@ -59,7 +60,7 @@ xsession_private_bus() {
 # given. Fails with the window manager's last words when it does not start.
 xsession_start() {
     local width=${1:-1280} height=${2:-1024} wm=${3:-openbox}
-    local tries command
+    local command
     command=$(xsession_wm_command "$wm") || xsession_fail "no such window manager in the tests: $wm"
     command -v "${command%% *}" >/dev/null ||
         xsession_fail "$wm is not installed (see DEPS_TEST in tools/deps.sh), so its tests cannot run"
@@ -101,7 +102,7 @@ xsession_start() {
         $command >"$XSESSION_TMP/wm.log" 2>&1 &
     XSESSION_WM=$!
     # A loaded machine may take a while to start the larger ones.
-    for tries in $(seq 1200); do
+    for _ in $(seq 1200); do
         xsession_wm_ready "$wm" && return 0
         kill -0 "$XSESSION_WM" 2>/dev/null || break
         sleep 0.05
@@ -152,8 +153,8 @@ xsession_find() {
 # Prints the id of the game's first framed window named $1 within about $2 seconds (see xsession_find; $3 is
 # the process).
 xsession_wait_window() {
-    local name=$1 seconds=${2:-10} pid=${3:-${XSESSION_GAME:-}} id tries
-    for tries in $(seq $((seconds * 20))); do
+    local name=$1 seconds=${2:-10} pid=${3:-${XSESSION_GAME:-}} id
+    for _ in $(seq $((seconds * 20))); do
         for id in $(xsession_find "$name" "$pid"); do
             if xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
                 echo "$id"
@@ -168,8 +169,8 @@ xsession_wait_window() {
 # Waits about $2 seconds until the game (process $3, the game started last unless given) shows no window named
 # $1; returns 1 if it still does.
 xsession_wait_gone() {
-    local name=$1 seconds=${2:-10} pid=${3:-${XSESSION_GAME:-}} tries
-    for tries in $(seq $((seconds * 20))); do
+    local name=$1 seconds=${2:-10} pid=${3:-${XSESSION_GAME:-}}
+    for _ in $(seq $((seconds * 20))); do
         [ -z "$(xsession_find "$name" "$pid")" ] && return 0
         sleep 0.05
     done
@@ -184,6 +185,7 @@ xsession_start_game() {
     shift
     "$@" &
     XSESSION_GAME=$!
+    # shellcheck disable=SC2034 # read by the scripts that source this
     XSESSION_WINDOW=$(xsession_wait_window 'Зарнавия' "$seconds") && return 0
     xsession_describe_game >&2
     return 1
@@ -212,13 +214,14 @@ xsession_describe_game() {
 # Waits about $2 seconds for the game with process id $1 to end. Returns 0 once it has ended, with its exit
 # status in XSESSION_STATUS, and 1 while it still runs.
 xsession_wait_exit() {
-    local pid=$1 seconds=${2:-5} tries
-    for tries in $(seq $((seconds * 20))); do
+    local pid=$1 seconds=${2:-5}
+    for _ in $(seq $((seconds * 20))); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
     kill -0 "$pid" 2>/dev/null && return 1
     XSESSION_STATUS=0
+    # shellcheck disable=SC2034 # read by the scripts that source this
     wait "$pid" || XSESSION_STATUS=$?
     [ "${XSESSION_GAME:-}" = "$pid" ] && XSESSION_GAME=
     return 0
@@ -236,7 +239,9 @@ xsession_frame() {
 }
 
 # The client area's size, in logical pixels: the window table's 11640 x 7680 twips at 15 twips a pixel.
+# shellcheck disable=SC2034 # read by the scripts that source this
 XSESSION_CLIENT_WIDTH=776
+# shellcheck disable=SC2034 # read by the scripts that source this
 XSESSION_CLIENT_HEIGHT=512
 
 # Whether window $1's outer corner is where the start-position formula puts it, within a pixel: centred across
@@ -245,6 +250,7 @@ xsession_placed() {
     local x y w h fl fr ft fb
     read -r x y w h < <(xsession_client "$1")
     read -r fl fr ft fb < <(xsession_frame "$1")
+    # shellcheck disable=SC2015 # both hold, or it fails
     [ -n "$x" ] && [ -n "$fb" ] || { XSESSION_PLACEMENT="window $1 or its frame is gone"; return 1; }
     XSESSION_PLACEMENT=$(awk -v sw="$XSESSION_SCREEN_WIDTH" -v sh="$XSESSION_SCREEN_HEIGHT" -v x="$((x - fl))" \
         -v y="$((y - ft))" -v ow="$((w + fl + fr))" -v oh="$((h + ft + fb))" -v f="$fl $fr $ft $fb" 'BEGIN {
@@ -256,8 +262,8 @@ xsession_placed() {
 # Waits about $2 seconds for window $1 to be placed by the formula, as the game moves it once the window
 # manager has framed it.
 xsession_wait_placed() {
-    local win=$1 seconds=${2:-10} tries
-    for tries in $(seq $((seconds * 20))); do
+    local win=$1 seconds=${2:-10}
+    for _ in $(seq $((seconds * 20))); do
         xsession_placed "$win" && return 0
         sleep 0.05
     done
@@ -279,8 +285,8 @@ xsession_describe() {
 
 # Waits about $2 seconds until window $1 is the active one.
 xsession_wait_active() {
-    local win=$1 seconds=${2:-10} tries
-    for tries in $(seq $((seconds * 20))); do
+    local win=$1 seconds=${2:-10}
+    for _ in $(seq $((seconds * 20))); do
         [ "$(xsession_active)" = "$win" ] && return 0
         sleep 0.05
     done
@@ -363,9 +369,9 @@ xsession_close() {
 # inside two opposite corners of the button, which any shift of more than 3 pixels would miss. Under the
 # pointer or held down, the red is mixed a little towards white or black.
 xsession_wait_drawn() {
-    local win=$1 seconds=${2:-10} x y w h left top tries
+    local win=$1 seconds=${2:-10} x y w h left top
     read -r left top _ _ <<<"$XSESSION_BUTTON_X_RECT"
-    for tries in $(seq $((seconds * 10))); do
+    for _ in $(seq $((seconds * 10))); do
         read -r x y w h < <(xsession_client "$win")
         xsession_colours $((x + left + 3)) $((y + top + 3)) $((x + w - 4)) $((y + h - 4)) |
             awk '!($1 >= 180 && $2 <= 120 && $3 <= 120) { bad = 1 } END { exit bad || NR != 2 }' && return 0

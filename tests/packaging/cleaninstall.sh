@@ -6,7 +6,7 @@
 # is a proportional face with Cyrillic: no monospace face is ever opened. Each file is judged by fontconfig's
 # own description of it (fc-query: spacing and languages), not by its name. The screen with the card is kept
 # in OUT/card7.png.
-# Needs root; debootstrap and the network the first time, for the pristine root that tools/debianroot.sh
+# Needs root; mmdebstrap and the network the first time, for the pristine root that tools/debianroot.sh
 # keeps; strace and fc-query; and what the X sessions of the tests need.
 # Usage: cleaninstall.sh DEBS SOURCE OUT
 set -euo pipefail
@@ -15,6 +15,7 @@ debdir=$1 source=$2 out=$3
 . "$source/tests/e2e/xsession.sh"
 
 debs=("$debdir"/*.deb)
+# shellcheck disable=SC2015 # both hold, or it fails
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || xsession_fail "not one .deb in $debdir: ${debs[*]}"
 for tool in strace fc-query; do
     command -v "$tool" >/dev/null || xsession_fail "$tool is missing (see DEPS_TEST in tools/deps.sh)"
@@ -45,6 +46,7 @@ if ! debianroot_enter "$copy" -- bash -c 'apt-get update -qq && DEBIAN_FRONTEND=
     xsession_fail "the .deb does not install on a clean $release with its Depends"
 fi
 cp -n "$copy"/var/cache/apt/archives/*.deb "$archives/" 2>/dev/null || true
+# shellcheck disable=SC2016
 chroot "$copy" dpkg-query -W -f='${Package}\n' >"$out/packages"
 for recommended in qt6-translations-l10n qt6-wayland; do
     ! grep -qx "$recommended" "$out/packages" || xsession_fail "$recommended came in, though only Depends were asked for"
@@ -52,6 +54,7 @@ done
 
 # The program runs inside the copy on this X server, traced with every process it starts.
 trace=$out/openat.trace
+# shellcheck disable=SC2016
 strace -f -qq -e trace=open,openat -o "$trace" bash -c '
     . "$1/tools/debianroot.sh"
     debianroot_enter "$2" /tmp/.X11-unix -- env DISPLAY="$3" DBUS_SESSION_BUS_ADDRESS="$4" \

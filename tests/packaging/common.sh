@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # What the packaging checks share. Source it.
 
 fail() {
@@ -21,5 +22,6 @@ cpack_one() {
 $(cat "$out/cpack.log")"
     made=("$out"/*."${generator,,}")
     [ ${#made[@]} = 1 ] || fail "cpack made ${#made[@]} packages: ${made[*]}"
+    # shellcheck disable=SC2034 # read by the scripts that source this
     PACKAGE=${made[0]}
 }

@@ -16,5 +16,5 @@ cmake -S "$source" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 targets=$(cmake --build "$out" --target help | sed -n 's/^\.\.\. //p' | sed 's/ .*//')
 grep -qx zarnavia <<<"$targets" || fail "no target zarnavia"
 strays=$(grep -E '^(tst_|zarnavia_(floor|paintbench|startupprobe)|contactsheet)' <<<"$targets" || true)
-[ -z "$strays" ] || fail "tests, benchmarks or tools would be built: $(echo $strays)"
+[ -z "$strays" ] || fail "tests, benchmarks or tools would be built: ${strays//$'\n'/ }"
 echo "configured without Qt Test: $(grep -c . <<<"$targets") targets, the game among them"

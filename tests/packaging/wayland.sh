@@ -10,7 +10,7 @@ stage=$1 app_id=$2
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-weston_pid= game_pid=
+weston_pid='' game_pid=''
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
     [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null

@@ -42,7 +42,7 @@ if [ "$fortify" = --fortify ]; then
     done
     checked=$(grep -E '^__[a-z_]+_chk$' <<<"$imports" | grep -vx __stack_chk_fail || true)
     if [ -n "$checked" ]; then
-        fortified=" and _FORTIFY_SOURCE ($(echo $checked))"
+        fortified=" and _FORTIFY_SOURCE (${checked//$'\n'/ })"
     else
         fortified=", and no call that the compiler fortifies whatever the sizes, so _FORTIFY_SOURCE shows nowhere"
     fi

@@ -127,8 +127,8 @@ all_cards() {
     xdotool search --all --pid "$pid" --name '^([0-9]+|Finish!|Справка)$' 2>/dev/null || true
 }
 close_cards() {
-    local tries card
-    for tries in $(seq 100); do
+    local card
+    for _ in $(seq 100); do
         check_alive
         [ -z "$(all_cards)" ] && return 0
         for card in $(all_cards); do
@@ -152,7 +152,7 @@ if [ -n "${XSESSION_GAME:-}" ]; then
     done)
     shown="$shown; the current desktop: $(xprop -root _NET_CURRENT_DESKTOP | sed 's/.* = //')"
     kill "$pid"
-    fail "the close box did not end the game after the storm, $round times; its windows: $(echo $shown)"
+    fail "the close box did not end the game after the storm, $round times; its windows: ${shown//$'\n'/ }"
 fi
 [ "$XSESSION_STATUS" = 0 ] || fail "exit status $XSESSION_STATUS after the storm"
 echo "PASS: $actions actions, $restarts ends by X on the way, then the close box; status 0 each time"

@@ -10,6 +10,7 @@
 set -euo pipefail
 program=$1 runs=${2:-4} cycles=${3:-300}
 . "$(dirname "$0")/../e2e/westonsession.sh"
+# shellcheck disable=SC2119 # no options for weston
 weston_start_headless
 qt=$(dpkg-query -W -f='${Version}' libqt6waylandclient6 2>/dev/null || echo unknown)
 known=0

@@ -25,8 +25,7 @@ read_facts() {
 
 # wait_file FILE SECONDS
 wait_file() {
-    local tries
-    for tries in $(seq $(($2 * 10))); do
+    for _ in $(seq $(($2 * 10))); do
         [ -s "$1" ] && return 0
         sleep 0.1
     done
@@ -42,8 +41,7 @@ windows_now() {
 
 # wait_count N: until the game shows N windows.
 wait_count() {
-    local tries
-    for tries in $(seq 100); do
+    for _ in $(seq 100); do
         windows_now
         [ "${facts[count]}" = "$1" ] && return 0
         sleep 0.1
@@ -91,6 +89,7 @@ read -r fx fy < <(winesession_start_offset "$sw" "$sh" "$ow" "$oh")
 # Windows gives a task-bar button to a visible window with no owner, or with WS_EX_APPWINDOW (0x40000);
 # a tool window (WS_EX_TOOLWINDOW, 0x80) has none but a thin caption.
 exstyle=${facts[w0.exstyle]}
+# shellcheck disable=SC2015 # both hold, or it fails
 [ "${facts[w0.owner]}" != 0 ] && [ "${facts[w0.owner_visible]}" = 0 ] ||
     winesession_fail "the window has no hidden owner (owner ${facts[w0.owner]}), so it has a task-bar button"
 ((exstyle & 0x40000)) && winesession_fail "the window asks for a task-bar button (WS_EX_APPWINDOW)"
@@ -103,6 +102,7 @@ exstyle=${facts[w0.exstyle]}
 xwin=
 for w in $(xdotool search --classname '^zarnavia\.exe$' 2>/dev/null); do
     pid=$(xprop -id "$w" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')
+    # shellcheck disable=SC2015 # both hold, or it fails
     [ -n "$pid" ] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'zarnavia\.exe' || continue
     xprop -id "$w" _NET_WM_NAME | grep -q '"Зарнавия"' || continue
     [ -z "$xwin" ] || winesession_fail "two X windows of the game carry its caption: $xwin and $w"
@@ -187,6 +187,7 @@ start_game
 read -r ox oy ow oh <<<"${facts[w0.outer]}"
 read -r cx cy cw ch <<<"${facts[w0.client]}"
 frame=$((cx - ox))
-xdotool mousemove $((ox + ow - frame - facts[w0.caption_height] / 2)) $((oy + frame + facts[w0.caption_height] / 2)) click 1
+caption=${facts[w0.caption_height]}
+xdotool mousemove $((ox + ow - frame - caption / 2)) $((oy + frame + caption / 2)) click 1
 wait_status 0 "the close box"
 echo "PASS: the window, its place and its caption; no task-bar button; the drop; card 7 by Return and Space; X and the close box end with 0"

@@ -25,6 +25,7 @@ snapshot "$tmp/before"
 wine "$setup" /S || winesession_fail "the silent install failed"
 wineserver -w
 dir="$WINEPREFIX/drive_c/Program Files/Zarnavia"
+# shellcheck disable=SC2015 # both hold, or it fails
 [ -f "$dir/zarnavia.exe" ] && [ -f "$dir/uninstall.exe" ] || winesession_fail "nothing was installed into $dir"
 [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Зарнавия.lnk" ] ||
     winesession_fail "there is no Start-menu entry \"Зарнавия\" for all users"

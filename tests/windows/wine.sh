@@ -14,7 +14,8 @@ winesession_start "$build"
 qt=$(sed -n 's/^ZARNAVIA_QT_WINDOWS:[A-Z]*=//p' "$build/CMakeCache.txt")
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 # The Qt DLLs and the MinGW runtime, found through PATH; the offscreen platform's fonts.
-export WINEPATH="$(winesession_win "$qt/bin");$(winesession_win "$runtime");$(winesession_win /usr/x86_64-w64-mingw32/lib)"
+WINEPATH="$(winesession_win "$qt/bin");$(winesession_win "$runtime");$(winesession_win /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 variables=("QT_QPA_FONTDIR=$(winesession_win /usr/share/fonts/truetype/liberation)")
 for name in $(compgen -e | grep '^QT_' || true); do
     variables+=("$name=${!name}")

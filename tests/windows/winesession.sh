@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # A private X server and a Wine prefix for one Windows test, stopped on exit. Source it, then call
 # `winesession_start BUILD [PREFIX]`: BUILD is the Windows build folder; PREFIX, when given, is a fresh Wine
 # prefix of the test's own, else the build's shared one, made once. Sets DISPLAY and WINEPREFIX.
@@ -15,6 +16,7 @@ trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" failed" 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 winesession_win() {
+    # shellcheck disable=SC1003 # '\\' is one backslash for tr
     printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"
 }
 
