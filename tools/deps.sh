@@ -40,7 +40,7 @@ else
     DEPS_FONTS=(fonts-liberation2 fonts-dejavu-core)
 fi
 # What building and running the game needs.
-DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-randr0-dev qt6-translations-l10n
+DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-randr0-dev libxcb-xinput-dev qt6-translations-l10n
             "${DEPS_FONTS[@]}")
 # What the tests add: an X server, the window managers of the big desktops (openbox, xfwm4, mutter, kwin,
 # and fluxbox, which frames windows late) and a Wayland compositor with Qt's Wayland plugin, about 90 MB
