@@ -107,12 +107,14 @@ X11Placement::X11Placement(QWidget *widget, std::uint32_t root, Atoms atoms, boo
       m_native(std::uint32_t(m_window->winId())), m_root(root), m_atoms(atoms),
       m_managerReportsFrame(managerReportsFrame)
 {
-    // Shown and moved onto a screen of another ratio that does not hold the start position, the window was
-    // put there by the player or the window manager, and its new size in device pixels would move the start
-    // position on the monitor it left.
+    // Shown, placed while framed, and then moved onto a screen of another ratio that does not hold the start
+    // position, the window was put there by the player or the window manager, and its new size in device
+    // pixels would move the start position on the monitor it left. Before that, Qt may still report the
+    // screen it made the window on, as Qt 6.8 did once under load, and the window is placed still.
     whenRatioChanges(*m_window, this, [this] {
         const QScreen *screen = m_window->screen();
-        if (!screen || !m_widget->isVisible() || m_question.pending)
+        if (!screen || !m_widget->isVisible() || m_question.pending || !m_moves.whileFramed ||
+            !m_moves.answered)
             return;
         const qreal ratio = screen->devicePixelRatio();
         const QRect logical = screen->geometry();
