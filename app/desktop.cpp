@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop.h"
 
+#include "app/core/frameplacement.h"
 #include "app/core/windowstartposition.h"
 #include "board/core/twiprect.h"
 
@@ -10,6 +11,8 @@
 #include <QtWidgets/QWidget>
 
 namespace zarnavia {
+
+void Desktop::watchApplication(QApplication &) {}
 
 Qt::WindowFlags Desktop::frameFlags() const
 {
@@ -31,8 +34,11 @@ void Desktop::placeAtStart(QWidget &window)
     const auto twips = [](int pixels) { return float(pixels * kTwipsPerPixel); };
     const StartPosition start = windowStartPosition(twips(area.width()), twips(area.height()),
                                                     twips(outer.width()), twips(outer.height()));
-    window.move(area.topLeft() +
-                QPoint(qRound(start.left / kTwipsPerPixel), qRound(start.top / kTwipsPerPixel)));
+    // By the formula, yet with the whole caption on the screen.
+    const DevicePoint corner =
+        keptOnMonitor({qRound(start.left / kTwipsPerPixel), qRound(start.top / kTwipsPerPixel)},
+                      outer.width(), outer.height(), FrameExtents{}, area.width(), area.height());
+    window.move(area.topLeft() + QPoint(corner.x, corner.y));
 }
 
 void Desktop::whenMayMap(QWidget &, std::function<void()> map)

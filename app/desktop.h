@@ -21,13 +21,18 @@ class Desktop
 public:
     virtual ~Desktop() = default;
 
+    // Sets up what every window of `app` needs, cards included, through an event filter on the whole
+    // application; call once, right after the binding is made. Here nothing.
+    virtual void watchApplication(QApplication &app);
+
     // The window's flags: a frame with a caption and a close button, and no minimise or maximise button.
     virtual Qt::WindowFlags frameFlags() const;
     // Keeps `window` off the task bar and the pager; its native window exists and is not yet shown.
     virtual void keepOffTaskBar(QWidget &window);
     // Puts `window`'s outer top-left corner where windowStartPosition says, on the primary monitor, or on the
-    // one Qt puts the window on where there is no primary; its native window exists and is not yet shown.
-    // Here with the frame as Qt knows it before the window is shown.
+    // one Qt puts the window on where there is no primary, moved onto the monitor where the window would
+    // stick out of it (keptOnMonitor); its native window exists and is not yet shown. Here with the frame
+    // as Qt knows it before the window is shown.
     virtual void placeAtStart(QWidget &window);
     // Calls `map` once `window` may be mapped where placeAtStart put it: at once, or later from the event
     // loop. A later call replaces a `map` still waiting. `map` never runs after `window` is destroyed.
@@ -43,8 +48,7 @@ public:
     virtual void bringBack(QWidget &card);
 };
 
-// The binding for QGuiApplication::platformName(). It also sets up what every window of `app` needs, cards
-// included: on Wayland, that a fixed-size window survives being maximised.
+// The binding for QGuiApplication::platformName(), already watching `app` (watchApplication).
 std::unique_ptr<Desktop> makeDesktop(QApplication &app);
 
 } // namespace zarnavia

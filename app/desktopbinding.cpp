@@ -13,11 +13,15 @@ namespace zarnavia {
 std::unique_ptr<Desktop> makeDesktop(QApplication &app)
 {
     const QString platform = QGuiApplication::platformName();
+    std::unique_ptr<Desktop> binding;
     if (platform == QLatin1String("xcb"))
-        return std::make_unique<X11Desktop>(app);
-    if (platform.startsWith(QLatin1String("wayland")))
-        return std::make_unique<WaylandDesktop>(app);
-    return std::make_unique<Desktop>();
+        binding = std::make_unique<X11Desktop>();
+    else if (platform.startsWith(QLatin1String("wayland")))
+        binding = std::make_unique<WaylandDesktop>();
+    else
+        binding = std::make_unique<Desktop>();
+    binding->watchApplication(app);
+    return binding;
 }
 
 } // namespace zarnavia

@@ -10,6 +10,7 @@
 
 #include <QtCore/QThread>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
@@ -19,6 +20,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace zarnavia {
@@ -27,6 +29,20 @@ namespace {
 
 // The squares' numbers are set at this size, in pixels, in a square 100 units high, and scaled.
 constexpr int kSquareNumberPixels = int(kSquareNumber.height * 100);
+
+// The ratio the scenery is drawn at: `ratio`, yet at most the one at which the picture of the client area,
+// four bytes a device pixel, is as large as the largest image the toolkit makes of a file it reads
+// (QImageReader::allocationLimit, 256 MiB unless the user sets another). The window shows a picture drawn
+// at less than its own ratio scaled up.
+double drawingRatio(double ratio)
+{
+    const int megabytes = QImageReader::allocationLimit();
+    if (megabytes <= 0)
+        return ratio;
+    const QRect client = toLogicalRect(kClientArea);
+    const double most = std::sqrt(double(megabytes) * 1024 * 1024 / (4.0 * client.width() * client.height()));
+    return std::min(ratio, most);
+}
 
 // Draws one square into `size` (logical pixels) from (0, 0): its fill and its number in `numberFont` (at
 // kSquareNumberPixels), or START and FINISH in their frames.
@@ -136,7 +152,7 @@ Scenery::Scenery(double ratio) : m_panels(kPanels.size())
     for (std::size_t i : byArea)
         if (panelHasTexts(m_panels[i].row->control))
             m_jobs.push_back({Job::Render, i});
-    startRendering(ratio);
+    startRendering(drawingRatio(ratio));
 }
 
 Scenery::~Scenery()
@@ -146,8 +162,8 @@ Scenery::~Scenery()
 
 const QImage &Scenery::picture(double ratio)
 {
-    if (ratio != m_ratio)
-        startRendering(ratio);
+    if (const double drawn = drawingRatio(ratio); drawn != m_ratio)
+        startRendering(drawn);
     if (!m_workers.empty() || !m_composed) {
         renderPending();
         m_composed.wait(false);

@@ -31,14 +31,17 @@ void drawPanel(QPainter &painter, QSvgRenderer &picture, const PicturePanel &pan
 class Scenery
 {
 public:
-    // Starts rendering at `ratio` (positive), the device pixel ratio the window is expected to show.
+    // Starts rendering at `ratio` (positive), the device pixel ratio the window is expected to show, bounded
+    // as picture() bounds it.
     explicit Scenery(double ratio);
     ~Scenery();
     Scenery(const Scenery &) = delete;
     Scenery &operator=(const Scenery &) = delete;
 
     // The composed picture at `ratio`, with that device pixel ratio set; rendered again only when the ratio
-    // changes. Call from the thread that made the scenery.
+    // changes. At a ratio so large that the picture would be larger than the toolkit makes any image it
+    // reads (QImageReader::allocationLimit), at the largest ratio within that. Call from the thread that
+    // made the scenery.
     const QImage &picture(double ratio);
 
 private:

@@ -16,7 +16,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QThreadPool>
+#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
 #include <QtTest/QtTest>
@@ -126,6 +128,7 @@ private slots:
     void everyPanelShowsWhereNothingCoversIt();
     void picturesAreRenderedOncePerRatio();
     void sceneryFollowsTheRatio();
+    void sceneryAtAScaleTooLargeToDraw();
     void sceneryDroppedWhileRendering();
 
 private:
@@ -388,6 +391,27 @@ void TestPanels::sceneryFollowsTheRatio()
             QCOMPARE(picture.pixel(p), pixelOf(alone, p));
         QCOMPARE(scenery.picture(ratio).cacheKey(), picture.cacheKey());
     }
+}
+
+void TestPanels::sceneryAtAScaleTooLargeToDraw()
+{
+    // At a ratio whose picture would be larger than the toolkit makes any image it reads, the scenery is
+    // drawn whole at the largest ratio within that, which the window shows scaled up. Here with a limit of
+    // 16 MiB: ratio 3.25 at most for the 776 x 512 client area. ctest also runs this alone within a bound on
+    // the address space, which a scenery drawn at the ratio asked for would fail instead of filling memory.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(16);
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    Scenery scenery(1000);
+    const QImage picture = scenery.picture(1000);
+    const qreal ratio = picture.devicePixelRatio();
+    QVERIFY2(ratio > 3.2 && ratio < 3.25, qPrintable(QString::number(ratio)));
+    QCOMPARE(picture.size(), QSize(qCeil(776 * ratio), qCeil(512 * ratio)));
+    QVERIFY(picture.sizeInBytes() <= 16 * 1024 * 1024);
+    QCOMPARE(pixelAt(picture, toPixels({6000, 6600})), toQColor(kGameWindow.background));
+    const TwipRect square2 = squareByNumber(2)->rect;
+    QCOMPARE(pixelAt(picture, toPixels({square2.left, square2.top}) + QPointF(2, 2)),
+             toQColor(squareLook(SquareKind::Plain).fill));
 }
 
 void TestPanels::sceneryDroppedWhileRendering()

@@ -23,6 +23,9 @@ private slots:
     void withinHalfADevicePixel();
     void hostileExtents_data();
     void hostileExtents();
+    void keptOnMonitor_data();
+    void keptOnMonitor();
+    void keptOnMonitorMovesAsLittleAsNeedBe();
     void monitor_data();
     void monitor();
 };
@@ -148,6 +151,58 @@ void TestPlacement::hostileExtents()
         const DevicePoint client = clientStartPosition(most, least, most, least, raw, 0.5);
         QVERIFY(std::abs(double(client.x)) <= 1 << 30 && std::abs(double(client.y)) <= 1 << 30);
     }
+}
+
+void TestPlacement::keptOnMonitor_data()
+{
+    QTest::addColumn<int>("monitorWidth");
+    QTest::addColumn<int>("monitorHeight");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    // The 776 x 512 client in openbox's frame (1, 1, 20, 1), placed by the formula, then kept on the monitor.
+    QTest::newRow("the window fits: the formula's corner") << 1280 << 1024 << 1.0 << 252 << 184;
+    QTest::newRow("as large as the window: at the origin") << 778 << 533 << 1.0 << 1 << 20;
+    QTest::newRow("smaller both ways: the top-left corner on the monitor") << 640 << 400 << 1.0 << 1 << 20;
+    QTest::newRow("wider, yet lower: centred across, the caption at the top")
+        << 1024 << 500 << 1.0 << 124 << 20;
+    QTest::newRow("narrower, yet higher: at the left edge") << 700 << 1024 << 1.0 << 1 << 184;
+    QTest::newRow("at ratio 2 on a monitor that holds it at 1 only") << 1280 << 1024 << 2.0 << 1 << 20;
+    QTest::newRow("a monitor of no size") << 0 << 0 << 1.0 << 1 << 20;
+}
+
+// Where the window would stick out of the monitor, its caption stays on it, or at least its top-left corner.
+void TestPlacement::keptOnMonitor()
+{
+    QFETCH(int, monitorWidth);
+    QFETCH(int, monitorHeight);
+    QFETCH(double, ratio);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    const FrameExtents frame{1, 1, 20, 1};
+    const int clientWidth = int(776 * ratio);
+    const int clientHeight = int(512 * ratio);
+    const DevicePoint start =
+        clientStartPosition(monitorWidth, monitorHeight, clientWidth, clientHeight, frame, ratio);
+    const DevicePoint kept =
+        zarnavia::keptOnMonitor(start, clientWidth, clientHeight, frame, monitorWidth, monitorHeight);
+    QCOMPARE(kept.x, x);
+    QCOMPARE(kept.y, y);
+}
+
+// A window whole on the monitor stays where it is, wherever that is; one sticking out moves just back on.
+void TestPlacement::keptOnMonitorMovesAsLittleAsNeedBe()
+{
+    const FrameExtents frame{1, 1, 20, 1};
+    QCOMPARE(zarnavia::keptOnMonitor({5, 30}, 100, 50, frame, 640, 400), (DevicePoint{5, 30}));
+    QCOMPARE(zarnavia::keptOnMonitor({539, 349}, 100, 50, frame, 640, 400), (DevicePoint{539, 349}));
+    QCOMPARE(zarnavia::keptOnMonitor({600, 380}, 100, 50, frame, 640, 400), (DevicePoint{539, 349}));
+    QCOMPARE(zarnavia::keptOnMonitor({-40, -10}, 100, 50, frame, 640, 400), (DevicePoint{1, 20}));
+    // Unbounded values, as a caller might pass by mistake, give bounded corners.
+    const int most = std::numeric_limits<int>::max();
+    const DevicePoint far =
+        zarnavia::keptOnMonitor({most, -most}, most, most, {most, most, most, most}, most, most);
+    QVERIFY(std::abs(double(far.x)) <= 1 << 30 && std::abs(double(far.y)) <= 1 << 30);
 }
 
 void TestPlacement::monitor_data()

@@ -42,7 +42,7 @@ else
 fi
 # What building and running the game needs.
 # shellcheck disable=SC2034
-DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-randr0-dev qt6-translations-l10n
+DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-randr0-dev libxcb-xinput-dev qt6-translations-l10n
             "${DEPS_FONTS[@]}")
 # What the tests add: an X server, the window managers of the big desktops (openbox, xfwm4, mutter, kwin,
 # and fluxbox, which frames windows late) and a Wayland compositor with Qt's Wayland plugin, about 90 MB

@@ -48,6 +48,19 @@ DevicePoint clientStartPosition(int screenWidth, int screenHeight, int clientWid
     return {pixels(start.left, frame.left), pixels(start.top, frame.top)};
 }
 
+DevicePoint keptOnMonitor(DevicePoint client, int clientWidth, int clientHeight, FrameExtents frame,
+                          int monitorWidth, int monitorHeight)
+{
+    // In double, which holds any sum of a few ints exactly.
+    const auto kept = [](int corner, int size, int before, int after, int monitor) {
+        const double box = double(size) + before + after;
+        const double start = std::clamp(double(corner) - before, 0.0, std::max(0.0, monitor - box));
+        return int(std::clamp(start + before, -kCoordinateBound, kCoordinateBound));
+    };
+    return {kept(client.x, clientWidth, frame.left, frame.right, monitorWidth),
+            kept(client.y, clientHeight, frame.top, frame.bottom, monitorHeight)};
+}
+
 std::optional<std::size_t> centringMonitor(const std::vector<Monitor> &monitors, DevicePoint windowScreen)
 {
     if (monitors.empty())

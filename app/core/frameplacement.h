@@ -43,6 +43,14 @@ struct DevicePoint
 DevicePoint clientStartPosition(int screenWidth, int screenHeight, int clientWidth, int clientHeight,
                                 FrameExtents frame, double devicePixelRatio);
 
+// Where the client area's top-left corner goes on a monitor of `monitorWidth` x `monitorHeight`, relative to
+// its origin, given `client` (as clientStartPosition gives it): the window's box, the client plus `frame`,
+// moved as little as need be to lie on the monitor, so that the whole caption along its top stays on it.
+// Along a side where the box is longer than the monitor, the box starts at the monitor's edge: its top-left
+// corner stays on the monitor. All values in pixels of one kind; any int values give a result within ±2^30.
+DevicePoint keptOnMonitor(DevicePoint client, int clientWidth, int clientHeight, FrameExtents frame,
+                          int monitorWidth, int monitorHeight);
+
 // A monitor of an X screen as RandR describes it, in device pixels of the root window.
 struct Monitor
 {

@@ -6,7 +6,7 @@
 
 namespace zarnavia {
 
-WaylandDesktop::WaylandDesktop(QApplication &app)
+void WaylandDesktop::watchApplication(QApplication &app)
 {
     followWaylandMaximise(app);
 }

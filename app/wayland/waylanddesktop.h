@@ -7,11 +7,12 @@
 namespace zarnavia {
 
 // The Wayland binding: the compositor places the window and has no task bar to stay off, so only the
-// maximise guard differs, set up for every window of the program as the binding is made.
+// maximise guard differs, set up for every window of the program.
 class WaylandDesktop : public Desktop
 {
 public:
-    explicit WaylandDesktop(QApplication &app);
+    // Lets every fixed-size window of `app` survive being maximised (followWaylandMaximise).
+    void watchApplication(QApplication &app) override;
 };
 
 } // namespace zarnavia

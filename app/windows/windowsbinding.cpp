@@ -9,11 +9,15 @@
 namespace zarnavia {
 
 // Windows; any other platform Qt runs on there (offscreen, in the tests) gets Qt's own behaviour.
-std::unique_ptr<Desktop> makeDesktop(QApplication &)
+std::unique_ptr<Desktop> makeDesktop(QApplication &app)
 {
+    std::unique_ptr<Desktop> binding;
     if (QGuiApplication::platformName() == QLatin1String("windows"))
-        return std::make_unique<WindowsDesktop>();
-    return std::make_unique<Desktop>();
+        binding = std::make_unique<WindowsDesktop>();
+    else
+        binding = std::make_unique<Desktop>();
+    binding->watchApplication(app);
+    return binding;
 }
 
 } // namespace zarnavia

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/windows/windowsdesktop.h"
 
+#include "app/core/frameplacement.h"
 #include "app/core/windowstartposition.h"
 #include "board/core/twiprect.h"
 
@@ -14,6 +15,21 @@
 #include <cmath>
 
 namespace zarnavia {
+
+namespace {
+
+// Ends the program when `window` is hidden. A window with an owner no longer counts as the program's last
+// window, so closing the owned game's window would leave the program running; here it ends it, as closing
+// the one window does everywhere else.
+void endProgramWhenHidden(QWindow &window)
+{
+    QObject::connect(&window, &QWindow::visibleChanged, qApp, [](bool visible) {
+        if (!visible)
+            QCoreApplication::exit(0);
+    });
+}
+
+} // namespace
 
 WindowsDesktop::WindowsDesktop() = default;
 
@@ -36,12 +52,7 @@ void WindowsDesktop::keepOffTaskBar(QWidget &window)
         m_owner->create();
     }
     handle->setTransientParent(m_owner.get());
-    // A window with an owner no longer counts as the program's last window, so closing it ends the
-    // program here, as closing the one window does everywhere else.
-    QObject::connect(handle, &QWindow::visibleChanged, qApp, [](bool visible) {
-        if (!visible)
-            QCoreApplication::exit(0);
-    });
+    endProgramWhenHidden(*handle);
 }
 
 void WindowsDesktop::placeAtStart(QWidget &window)
@@ -62,9 +73,13 @@ void WindowsDesktop::placeAtStart(QWidget &window)
     const StartPosition start =
         windowStartPosition(twips(screen.right - screen.left), twips(screen.bottom - screen.top),
                             twips(outer.right - outer.left), twips(outer.bottom - outer.top));
-    const int left = screen.left + int(std::lround(start.left / kTwipsPerPixel));
-    const int top = screen.top + int(std::lround(start.top / kTwipsPerPixel));
-    SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // By the formula, yet with the whole caption on the monitor.
+    const DevicePoint corner = keptOnMonitor(
+        {int(std::lround(start.left / kTwipsPerPixel)), int(std::lround(start.top / kTwipsPerPixel))},
+        int(outer.right - outer.left), int(outer.bottom - outer.top), FrameExtents{},
+        int(screen.right - screen.left), int(screen.bottom - screen.top));
+    SetWindowPos(hwnd, nullptr, screen.left + corner.x, screen.top + corner.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace zarnavia

@@ -20,6 +20,8 @@ public:
     ~WindowsDesktop() override;
 
     Qt::WindowFlags frameFlags() const override;
+    // Gives `window` a hidden owner, and so, since an owned window is not the program's last one, also
+    // ends the program when `window` is hidden.
     void keepOffTaskBar(QWidget &window) override;
     void placeAtStart(QWidget &window) override;
 

@@ -6,9 +6,7 @@
 #include "app/x11/x11util.h"
 
 #include <QtCore/QEvent>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -42,8 +40,7 @@ public:
 private:
     void write(const QWindow &window)
     {
-        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        xcb_connection_t *connection = x11Connection();
         if (!connection || !window.handle())
             return;
         if (m_atoms[0] == XCB_ATOM_NONE)

@@ -4,9 +4,7 @@
 
 #include "app/x11/x11util.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <array>
 
@@ -14,10 +12,9 @@ namespace zarnavia {
 
 void skipTaskbar(QWindow *window)
 {
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!window || !x11 || !x11->connection())
+    xcb_connection_t *connection = x11Connection();
+    if (!window || !connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     const std::array<xcb_atom_t, 3> atoms =
         internAtoms(connection, std::array<std::string_view, 3>{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
                                                                 "_NET_WM_STATE_SKIP_PAGER"});

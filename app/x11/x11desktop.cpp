@@ -5,22 +5,19 @@
 #include "app/x11/legacycaption.h"
 #include "app/x11/skiptaskbar.h"
 #include "app/x11/x11placement.h"
-
 #include "app/x11/x11util.h"
 
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QCoreApplication>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+
+#include <xcb/xinput.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace zarnavia {
@@ -34,12 +31,6 @@ X11Placement *placementOf(const QWidget &window)
     return handle ? handle->findChild<X11Placement *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-xcb_connection_t *x11Connection()
-{
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // Sees the presses on one window that Qt drops while a modal window blocks it.
 class BlockedTouchWatcher : public QObject, public QAbstractNativeEventFilter
 {
@@ -51,10 +42,8 @@ public:
         QCoreApplication::instance()->installNativeEventFilter(this);
         // The pointer's presses come as XInput 2 events, whose extension is known by its opcode.
         if (xcb_connection_t *connection = x11Connection()) {
-            const char name[] = "XInputExtension";
-            const auto reply = xcbReply(xcb_query_extension_reply(
-                connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr));
-            m_inputOpcode = reply && reply->present ? reply->major_opcode : 0;
+            const xcb_query_extension_reply_t *input = xcb_get_extension_data(connection, &xcb_input_id);
+            m_inputOpcode = input && input->present ? input->major_opcode : 0;
         }
     }
     ~BlockedTouchWatcher() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
@@ -62,7 +51,7 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
         if (eventType != "xcb_generic_event_t" ||
-            !pressedOnWindow(static_cast<const std::uint8_t *>(message)))
+            !pressedOnWindow(static_cast<const xcb_generic_event_t *>(message)))
             return false;
         const QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != &m_window)
@@ -72,25 +61,27 @@ public:
 
 private:
     // A core key or button press, or an XInput 2 button, key or touch press, on the window.
-    bool pressedOnWindow(const std::uint8_t *event) const
+    bool pressedOnWindow(const xcb_generic_event_t *event) const
     {
-        const auto word = [event](std::size_t at) {
-            std::uint32_t value = 0;
-            std::memcpy(&value, event + at, sizeof value);
-            return value;
-        };
-        switch (event[0] & 0x7f) {
+        switch (event->response_type & 0x7f) {
         case XCB_KEY_PRESS:
+            return reinterpret_cast<const xcb_key_press_event_t *>(event)->event == m_native;
         case XCB_BUTTON_PRESS:
-            // The event window follows the type, the detail, the sequence number, the time and the root.
-            return word(12) == m_native;
+            return reinterpret_cast<const xcb_button_press_event_t *>(event)->event == m_native;
         case XCB_GE_GENERIC: {
-            // XI_KeyPress, XI_ButtonPress and XI_TouchBegin; the event window follows the generic header, the
-            // device, the time, the detail and the root.
-            std::uint16_t type = 0;
-            std::memcpy(&type, event + 8, sizeof type);
-            return m_inputOpcode && event[1] == m_inputOpcode && (type == 2 || type == 4 || type == 18) &&
-                   word(24) == m_native;
+            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+            if (!m_inputOpcode || generic->extension != m_inputOpcode)
+                return false;
+            switch (generic->event_type) {
+            case XCB_INPUT_KEY_PRESS:
+                return reinterpret_cast<const xcb_input_key_press_event_t *>(event)->event == m_native;
+            case XCB_INPUT_BUTTON_PRESS:
+                return reinterpret_cast<const xcb_input_button_press_event_t *>(event)->event == m_native;
+            case XCB_INPUT_TOUCH_BEGIN:
+                return reinterpret_cast<const xcb_input_touch_begin_event_t *>(event)->event == m_native;
+            default:
+                return false;
+            }
         }
         default:
             return false;
@@ -105,7 +96,7 @@ private:
 
 } // namespace
 
-X11Desktop::X11Desktop(QApplication &app)
+void X11Desktop::watchApplication(QApplication &app)
 {
     writeLegacyCaptions(app);
 }
@@ -136,29 +127,25 @@ void X11Desktop::keepLogicalSize(QWidget &window)
     // pixels, Qt takes the logical size from it, and the window manager holds the limits in device pixels of
     // the old ratio. Both are set again once Qt has handled the move. The new size goes out without a
     // position: Qt's idea of the position may be older than the X server's, and the server's older than
-    // the moves still waiting in the window manager. A change of screen at the same ratio, which Qt also
-    // reports while the window is being placed, changes nothing.
-    QObject::connect(
-        window.windowHandle(), &QWindow::screenChanged, &window,
-        [&window, ratio = window.windowHandle()->devicePixelRatio()]() mutable {
-            const QSize fixed = window.maximumSize();
-            QWindow *handle = window.windowHandle();
-            xcb_connection_t *connection = x11Connection();
-            if (!handle || !connection || window.minimumSize() != fixed ||
-                handle->devicePixelRatio() == std::exchange(ratio, handle->devicePixelRatio()))
-                return;
-            // Qt sends the limits only when they change, so they change twice.
-            handle->setMinimumSize(QSize(0, 0));
-            handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-            handle->setMinimumSize(fixed);
-            handle->setMaximumSize(fixed);
-            const std::uint32_t size[] = {std::uint32_t(std::lround(fixed.width() * ratio)),
-                                          std::uint32_t(std::lround(fixed.height() * ratio))};
-            xcb_configure_window(connection, xcb_window_t(handle->winId()),
-                                 XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-            xcb_flush(connection);
-        },
-        Qt::QueuedConnection);
+    // the moves still waiting in the window manager.
+    whenRatioChanges(*window.windowHandle(), &window, [&window] {
+        const QSize fixed = window.maximumSize();
+        QWindow *handle = window.windowHandle();
+        xcb_connection_t *connection = x11Connection();
+        if (!handle || !connection || window.minimumSize() != fixed)
+            return;
+        // Qt sends the limits only when they change, so they change twice.
+        handle->setMinimumSize(QSize(0, 0));
+        handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        handle->setMinimumSize(fixed);
+        handle->setMaximumSize(fixed);
+        const qreal ratio = handle->devicePixelRatio();
+        const std::uint32_t size[] = {std::uint32_t(std::lround(fixed.width() * ratio)),
+                                      std::uint32_t(std::lround(fixed.height() * ratio))};
+        xcb_configure_window(connection, xcb_window_t(handle->winId()),
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(connection);
+    });
 }
 
 void X11Desktop::whenTouchedWhileBlocked(QWidget &window, std::function<void()> touched)
@@ -183,8 +170,7 @@ void X11Desktop::bringBack(QWidget &card)
             message.data.data32[0] = 0;
             message.data.data32[1] = atoms[1];
             message.data.data32[3] = 1;
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-            xcb_send_event(connection, 0, root,
+            xcb_send_event(connection, 0, rootOf(connection, message.window),
                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                            reinterpret_cast<const char *>(&message));
             xcb_flush(connection);

@@ -13,7 +13,8 @@ namespace zarnavia {
 class X11Desktop : public Desktop
 {
 public:
-    explicit X11Desktop(QApplication &app);
+    // Writes every window's captions in the encodings that window managers read in any locale.
+    void watchApplication(QApplication &app) override;
     void keepOffTaskBar(QWidget &window) override;
     void placeAtStart(QWidget &window) override;
     void whenMayMap(QWidget &window, std::function<void()> map) override;

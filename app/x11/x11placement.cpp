@@ -32,26 +32,14 @@ constexpr int kFrameAnnouncementMs = 200;
 // Moves asked for at most, so that a window manager that keeps refusing one cannot start a loop.
 constexpr int kMaxMoves = 8;
 
-xcb_connection_t *x11Connection()
-{
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
 // Which of `wanted` the running window manager lists in _NET_SUPPORTED, in the same order.
 template <std::size_t N>
-std::array<bool, N> supported(xcb_connection_t *connection, xcb_atom_t list,
+std::array<bool, N> supported(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t list,
                               const std::array<xcb_atom_t, N> &wanted)
 {
     std::array<bool, N> found{};
     const auto reply = xcbReply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, rootWindow(connection), list, XCB_ATOM_ATOM, 0, 4096),
-        nullptr));
+        connection, xcb_get_property(connection, 0, root, list, XCB_ATOM_ATOM, 0, 4096), nullptr));
     if (!reply || reply->format != 32)
         return found;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
@@ -97,9 +85,10 @@ X11Placement *X11Placement::start(QWidget *widget)
     const Atoms atoms{names[0], names[1]};
     if (atoms.frameExtents == XCB_ATOM_NONE)
         return nullptr;
+    const xcb_window_t root = rootOf(connection, xcb_window_t(window->winId()));
     const auto [reportsFrame, answersQuestion] =
-        supported(connection, names[2], std::array{atoms.frameExtents, atoms.requestFrameExtents});
-    auto *placement = new X11Placement(widget, atoms, reportsFrame);
+        supported(connection, root, names[2], std::array{atoms.frameExtents, atoms.requestFrameExtents});
+    auto *placement = new X11Placement(widget, root, atoms, reportsFrame);
     if (answersQuestion)
         placement->askAboutFrame();
     // Where the frame known so far puts the window, until the manager says more.
@@ -108,31 +97,32 @@ X11Placement *X11Placement::start(QWidget *widget)
         delete placement;
         return nullptr;
     }
-    placement->move(state.target, false);
+    placement->move(state, false);
     QCoreApplication::instance()->installNativeEventFilter(placement);
     return placement;
 }
 
-X11Placement::X11Placement(QWidget *widget, Atoms atoms, bool managerReportsFrame)
+X11Placement::X11Placement(QWidget *widget, std::uint32_t root, Atoms atoms, bool managerReportsFrame)
     : QObject(widget->windowHandle()), m_widget(widget), m_window(widget->windowHandle()),
-      m_native(std::uint32_t(m_window->winId())), m_atoms(atoms), m_managerReportsFrame(managerReportsFrame)
+      m_native(std::uint32_t(m_window->winId())), m_root(root), m_atoms(atoms),
+      m_managerReportsFrame(managerReportsFrame)
 {
-    // Shown and moved onto a screen of another ratio that does not hold the start position, the window was
-    // put there by the player or the window manager, and its new size in device pixels would move the start
-    // position on the monitor it left. Qt also reports a change of screen when its idea of the position lags
-    // behind our moves; the ratio then stays, and so does the placement.
-    connect(m_window, &QWindow::screenChanged, this,
-            [this, ratio = m_window->devicePixelRatio()](QScreen *screen) mutable {
-                if (!screen ||
-                    screen->devicePixelRatio() == std::exchange(ratio, screen->devicePixelRatio()) ||
-                    !m_widget->isVisible() || m_question.pending)
-                    return;
-                const QRect logical = screen->geometry();
-                const QRect device(logical.topLeft(), QSize(int(std::lround(logical.width() * ratio)),
-                                                            int(std::lround(logical.height() * ratio))));
-                if (m_moves.count > 0 && !device.contains(m_moves.target.x, m_moves.target.y))
-                    finish();
-            });
+    // Shown, placed while framed, and then moved onto a screen of another ratio that does not hold the start
+    // position, the window was put there by the player or the window manager, and its new size in device
+    // pixels would move the start position on the monitor it left. Before that, Qt may still report the
+    // screen it made the window on, as Qt 6.8 did once under load, and the window is placed still.
+    whenRatioChanges(*m_window, this, [this] {
+        const QScreen *screen = m_window->screen();
+        if (!screen || !m_widget->isVisible() || m_question.pending || !m_moves.whileFramed ||
+            !m_moves.answered)
+            return;
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect logical = screen->geometry();
+        const QRect device(logical.topLeft(), QSize(int(std::lround(logical.width() * ratio)),
+                                                    int(std::lround(logical.height() * ratio))));
+        if (m_moves.count > 0 && !device.contains(m_moves.target.x, m_moves.target.y))
+            finish();
+    });
 }
 
 X11Placement::~X11Placement()
@@ -157,10 +147,9 @@ void X11Placement::askAboutFrame()
     message.format = 32;
     message.window = m_native;
     message.type = m_atoms.requestFrameExtents;
-    const xcb_void_cookie_t cookie =
-        xcb_send_event(connection, 0, rootWindow(connection),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&message));
+    const xcb_void_cookie_t cookie = xcb_send_event(
+        connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
     m_question.sequence = std::uint16_t(cookie.sequence);
     m_question.pending = true;
@@ -179,7 +168,7 @@ bool X11Placement::placeBeforeMap()
     if (!state.valid || (!state.extentsKnown && !m_question.handled))
         return false;
     if (state.position != state.target)
-        move(state.target, false);
+        move(state, false);
     m_question.pending = false;
     return true;
 }
@@ -197,16 +186,15 @@ X11Placement::State X11Placement::read() const
     const QScreen *screen = m_window->screen();
     if (!connection || !screen)
         return state;
-    const xcb_window_t root = rootWindow(connection);
     // All the questions go out before the first answer is awaited: one round trip, not six.
     const auto geometryCookie = xcb_get_geometry(connection, m_native);
-    const auto rootGeometryCookie = xcb_get_geometry(connection, root);
-    const auto translatedCookie = xcb_translate_coordinates(connection, m_native, root, 0, 0);
+    const auto rootGeometryCookie = xcb_get_geometry(connection, m_root);
+    const auto translatedCookie = xcb_translate_coordinates(connection, m_native, m_root, 0, 0);
     const auto treeCookie = xcb_query_tree(connection, m_native);
     const auto attributesCookie = xcb_get_window_attributes(connection, m_native);
     const auto extentsCookie =
         xcb_get_property(connection, 0, m_native, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 0, 4);
-    const auto monitorsCookie = xcb_randr_get_monitors(connection, root, 1);
+    const auto monitorsCookie = xcb_randr_get_monitors(connection, m_root, 1);
     const auto geometry = xcbReply(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
     const auto rootGeometry = xcbReply(xcb_get_geometry_reply(connection, rootGeometryCookie, nullptr));
     const auto translated = xcbReply(xcb_translate_coordinates_reply(connection, translatedCookie, nullptr));
@@ -217,12 +205,11 @@ X11Placement::State X11Placement::read() const
     if (!geometry || !rootGeometry || !translated || !tree || !attributes)
         return state;
     state.valid = true;
-    state.framed = tree->parent != root && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    state.framed = tree->parent != m_root && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 
     // The monitor in device pixels, as RandR has it: Qt keeps a screen's origin in device pixels but scales
     // its size, which loses the exact device size at fractional ratios. A server without RandR monitors has
     // the root window as its one monitor.
-    const qreal ratio = m_window->devicePixelRatio();
     std::vector<Monitor> monitors;
     if (monitorsReply) {
         for (auto at = xcb_randr_get_monitors_monitors_iterator(monitorsReply.get()); at.rem;
@@ -236,6 +223,20 @@ X11Placement::State X11Placement::read() const
         chosen ? monitors[*chosen] : Monitor{0, 0, rootGeometry->width, rootGeometry->height};
     const int width = monitor.width;
     const int height = monitor.height;
+
+    // The window is placed at the ratio of the monitor it goes to, which is Qt's screen starting where the
+    // monitor does, and takes its size there once it has moved (keepLogicalSize): until then it may have the
+    // size of the screen Qt made it on.
+    state.screen = screen;
+    for (QScreen *sibling : screen->virtualSiblings())
+        if (sibling->geometry().topLeft() == QPoint(monitor.x, monitor.y)) {
+            state.screen = sibling;
+            break;
+        }
+    const qreal ratio = state.screen->devicePixelRatio();
+    const bool sameRatio = ratio == m_window->devicePixelRatio();
+    const int clientWidth = sameRatio ? geometry->width : int(std::lround(m_widget->width() * ratio));
+    const int clientHeight = sameRatio ? geometry->height : int(std::lround(m_widget->height() * ratio));
 
     state.extentsKnown = frameExtents(extentsReply.get(), width, height, state.extents);
     if (!state.extentsKnown && state.framed && !m_managerReportsFrame) {
@@ -251,21 +252,26 @@ X11Placement::State X11Placement::read() const
     }
     state.position = {translated->dst_x, translated->dst_y};
 
+    // By the formula, yet with the whole caption on the monitor.
     const DevicePoint corner =
-        clientStartPosition(width, height, geometry->width, geometry->height, state.extents, ratio);
+        keptOnMonitor(clientStartPosition(width, height, clientWidth, clientHeight, state.extents, ratio),
+                      clientWidth, clientHeight, state.extents, width, height);
     state.target = {monitor.x + corner.x, monitor.y + corner.y};
     return state;
 }
 
-void X11Placement::move(DevicePoint target, bool whileFramed)
+void X11Placement::move(const State &state, bool whileFramed)
 {
+    const DevicePoint target = state.target;
     if (!m_widget->isVisible()) {
         // The window manager maps the window where the size hints say, and Qt writes them from where it
-        // thinks the window is, in logical pixels; they also tell the manager that the program chose the
-        // position.
-        const qreal ratio = m_window->devicePixelRatio();
-        m_widget->setGeometry(
-            QRect(QPoint(qRound(target.x / ratio), qRound(target.y / ratio)), m_widget->size()));
+        // thinks the window is, in logical pixels of the screen it goes to, whose origin Qt keeps in device
+        // pixels; they also tell the manager that the program chose the position.
+        const qreal ratio = state.screen->devicePixelRatio();
+        const QPoint origin = state.screen->geometry().topLeft();
+        const QPoint logical =
+            origin + QPoint(qRound((target.x - origin.x()) / ratio), qRound((target.y - origin.y()) / ratio));
+        m_widget->setGeometry(QRect(logical, m_widget->size()));
     }
     xcb_connection_t *connection = x11Connection();
     // Qt's size hints give the window static gravity, so the position is the client's own top-left corner.
@@ -354,7 +360,7 @@ void X11Placement::correctAfterMap(const State &state)
             return;
         }
     }
-    move(state.target, state.framed && state.extentsKnown);
+    move(state, state.framed && state.extentsKnown);
 }
 
 void X11Placement::finish()

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class QScreen;
 class QWidget;
 class QWindow;
 
@@ -48,8 +49,9 @@ private:
         bool framed = false; // reparented into the manager's frame and viewable
         bool extentsKnown = false;
         FrameExtents extents;
-        DevicePoint position; // client top-left in root coordinates
-        DevicePoint target;   // where the client's top-left belongs
+        DevicePoint position;            // client top-left in root coordinates
+        DevicePoint target;              // where the client's top-left belongs
+        const QScreen *screen = nullptr; // Qt's screen on the monitor the window is placed on
     };
     // The question about the frame, asked before the map.
     struct Question
@@ -69,9 +71,10 @@ private:
         bool whileFramed = false;   // the last move was asked for while the window was framed
     };
 
-    X11Placement(QWidget *widget, Atoms atoms, bool managerReportsFrame);
+    X11Placement(QWidget *widget, std::uint32_t root, Atoms atoms, bool managerReportsFrame);
     State read() const;
-    void move(DevicePoint target, bool whileFramed);
+    // Moves the window's client corner to `state`'s target.
+    void move(const State &state, bool whileFramed);
     void schedule();
     void evaluate();
 
@@ -92,6 +95,7 @@ private:
     QWidget *m_widget;
     QWindow *m_window;
     std::uint32_t m_native;
+    std::uint32_t m_root; // the root window of the window's own X screen
     Atoms m_atoms;
     bool m_managerReportsFrame; // the window manager lists _NET_FRAME_EXTENTS as supported
     bool m_scheduled = false;   // an evaluation is queued

@@ -7,6 +7,9 @@
 # primary on the right, also while the window manager lags. Two monitors at scale factors 1 and 2
 # (QT_SCREEN_SCALE_FACTORS, as Plasma sets them): moved to the one at 2, the window keeps its size in logical
 # pixels, the board is drawn whole at the new ratio, and a card button, the card's keys and "X" work there.
+# A monitor at scale 2 at the origin beside a primary at 1: placed on the primary at its own scale. A primary
+# smaller than the window: its whole caption, or at least its top-left corner, stays on the monitor. On the
+# second screen of an X server, by that screen's monitors.
 set -euo pipefail
 game=$1
 . "$(dirname "$0")/xsession.sh"
@@ -31,7 +34,9 @@ monitors() {
 }
 
 # placed_on WINDOW X Y WIDTH HEIGHT: whether the window's outer corner is where the formula puts it on that
-# monitor, within a device pixel; sets PLACEMENT to what was seen and expected.
+# monitor, within a device pixel, moved onto the monitor where the window would stick out of it: wholly on it
+# where it fits, its top-left corner on the monitor's edge where it does not. Sets PLACEMENT to what was seen
+# and expected.
 placed_on() {
     local x y w h fl fr ft fb
     read -r x y w h < <(xsession_client "$1")
@@ -41,6 +46,8 @@ placed_on() {
     PLACEMENT=$(awk -v mx="$2" -v my="$3" -v mw="$4" -v mh="$5" -v x="$((x - fl))" -v y="$((y - ft))" \
         -v ow="$((w + fl + fr))" -v oh="$((h + ft + fb))" 'BEGIN {
         l = mx + (mw - ow) / 2; t = my + (mh - oh) / 3
+        if (l > mx + mw - ow) l = mx + mw - ow; if (l < mx) l = mx
+        if (t > my + mh - oh) t = my + mh - oh; if (t < my) t = my
         printf "outer corner at (%d, %d), expected (%.1f, %.1f) on the monitor %dx%d+%d+%d", x, y, l, t, mw, mh, mx, my
         d1 = x - l; d2 = y - t; if (d1 < 0) d1 = -d1; if (d2 < 0) d2 = -d2; exit !(d1 <= 1 && d2 <= 1) }')
 }
@@ -74,6 +81,27 @@ expect_placed "two monitors, the primary on the right" 1280 0 1280 1024
 end_game
 monitors "L 1280x1024+0+0" "R 1920x1400+1280+0"
 expect_placed "two monitors, neither primary: the one Qt puts the window on" 0 0 1280 1024
+end_game
+
+# A monitor at scale 2 at the origin, where Qt makes the window, and the primary at scale 1 beside it: the
+# window is placed by its size on the primary, not by the size it had at 2.
+scaled="QT_SCREEN_SCALE_FACTORS=L=2"
+monitors "*M 1200x900+1000+0" "R 800x600+2200+0" "L 1000x1200+0+0"
+expect_placed "a primary at scale 1 beside a monitor at 2 at the origin" 1000 0 1200 900 "$scaled"
+end_game
+monitors "*M 1920x1000+1000+0" "L 1000x1200+0+0"
+expect_placed "a primary of 1920 x 1000 at scale 1 beside a monitor at 2 at the origin" 1000 0 1920 1000 "$scaled"
+end_game
+
+# Primaries smaller than the window, at the screen's origin and away from it, and one only too low for it.
+monitors "*S 640x400+0+0" "R 1280x1024+1280+0"
+expect_placed "a primary of 640 x 400, smaller than the window" 0 0 640 400
+end_game
+monitors "L 1280x1024+0+0" "*S 640x400+1280+200"
+expect_placed "a primary of 640 x 400 beside the origin" 1280 200 640 400
+end_game
+monitors "*S 1024x500+0+0"
+expect_placed "a primary wider than the window, yet lower" 0 0 1024 500
 end_game
 
 # A window manager that handles requests late, stopped and continued in bursts as on a loaded machine: Qt's
@@ -171,4 +199,11 @@ xsession_wait_active "$win" 15 || xsession_fail "the board did not get the keybo
 xdotool mousemove $(at2 button_x) click 1
 xsession_wait_exit "$pid" 30 || xsession_fail "at scale 2 \"X\" did not end the game"
 [ "$XSESSION_STATUS" = 0 ] || xsession_fail "\"X\" ended the game with status $XSESSION_STATUS"
-echo "PASS: centred on the one monitor the formula names, and whole at scale 2 after a move there"
+
+# The second screen of an X server, whose root window and monitors are its own: placed there as on any screen.
+xsession_stop
+XSESSION_GAME= XSESSION_HELPERS=
+xsession_start 1024 768 openbox 1920x1080
+expect_placed "the second screen of the X server" 0 0 1024 768
+end_game
+echo "PASS: centred on the one monitor the formula names, the caption on it, and whole at scale 2 after a move there"
