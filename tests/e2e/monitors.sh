@@ -202,7 +202,7 @@ xsession_wait_exit "$pid" 30 || xsession_fail "at scale 2 \"X\" did not end the 
 
 # The second screen of an X server, whose root window and monitors are its own: placed there as on any screen.
 xsession_stop
-XSESSION_GAME= XSESSION_HELPERS=
+XSESSION_GAME="" XSESSION_HELPERS=""
 xsession_start 1024 768 openbox 1920x1080
 expect_placed "the second screen of the X server" 0 0 1024 768
 end_game
