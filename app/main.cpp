@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop.h"
 #include "app/desktopprobe.h"
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "app/startupguard.h"
 #include "app/translation.h"
 
@@ -38,9 +38,9 @@ int main(int argc, char *argv[])
     // The game speaks Russian, so the message boxes' own buttons should too.
     zarnavia::installToolkitTranslation(app);
 
-    zarnavia::Form1 form(*binding);
-    form.show();
-    form.activateWindow();
+    zarnavia::GameWindow window(*binding);
+    window.show();
+    window.activateWindow();
     QMetaObject::invokeMethod(&app, [&guard] { guard.release(); }, Qt::QueuedConnection);
     return QApplication::exec();
 }
