@@ -56,7 +56,8 @@ xsession_private_bus() {
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # xsession_start [WIDTH [HEIGHT [WM]]]: a screen of WIDTH x HEIGHT (1280 x 1024) under WM, openbox unless
-# given. Fails with the window manager's last words when it does not start.
+# given, on an Xvfb with the options in the array XSESSION_XVFB_OPTIONS, if set. Fails with the window
+# manager's last words when it does not start.
 xsession_start() {
     local width=${1:-1280} height=${2:-1024} wm=${3:-openbox}
     local tries command
@@ -71,7 +72,7 @@ xsession_start() {
     XSESSION_SCREEN_WIDTH=$width XSESSION_SCREEN_HEIGHT=$height XSESSION_WM_NAME=$wm
     XSESSION_TMP=$(mktemp -d)
     trap xsession_stop EXIT
-    xsession_start_xvfb "$width" "$height" || xsession_fail "could not start Xvfb"
+    xsession_start_xvfb "$width" "$height" "${XSESSION_XVFB_OPTIONS[@]}" || xsession_fail "could not start Xvfb"
     XSESSION_XVFB=$XVFB_PID
     export DISPLAY=$XVFB_DISPLAY
     # Services that the session bus starts on demand, such as kwin's global shortcuts, get the display too.
