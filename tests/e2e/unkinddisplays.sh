@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Unkind displays, one table: where no display is set, where the display is gone, garbled, silent or stopped
-# (before the set-up, after it, or as the game starts), where the platform asked for has no plugin or no
+# (before the set-up or after it), where the platform asked for has no plugin or no
 # device, where the plugin cannot be loaded and where WAYLAND_SOCKET leads nowhere, each start ends within
 # 20 s with one line naming the reason, status 1, instead of hanging or aborting in the toolkit. The rows
 # run side by side, each checked once all have ended.
@@ -32,8 +32,7 @@ limit_ms=20000
 
 names=() texts=() rows=()
 # row NAME TEXT [VAR=VALUE...] [-- ARGUMENT...]: starts the game in the background with only those display
-# variables and the arguments; it must end in time with status 1 and one line on stderr holding TEXT. Sets
-# ROW to the process that runs it.
+# variables and the arguments; it must end in time with status 1 and one line on stderr holding TEXT.
 row() {
     local name=$1 text=$2 n=${#names[@]} vars=()
     shift 2
@@ -51,8 +50,7 @@ row() {
             2>"$work/err.$n" >/dev/null 99>&-
         echo "$? $((($(date +%s%N) - started) / 1000000))" >"$work/result.$n"
     ) &
-    ROW=$!
-    rows+=("$ROW")
+    rows+=($!)
 }
 game_command=("$game")
 
@@ -146,7 +144,9 @@ row "WAYLAND_SOCKET garbled" "${opened}could not connect to display; Failed to c
 # Not here: a WAYLAND_SOCKET that is open but no socket, and a compositor that hangs up at once. Qt 6.4's
 # Wayland plugin ends the program itself there, with its last words or, as often, a crash.
 
-# weston stopped as soon as the game runs: the toolkit connects, and waits for its first round trip.
+# A stopped weston: the toolkit connects, as the socket still takes connections, and waits in its first round
+# trip. (One stopped a moment later can have answered the whole start: the game then waits in its event loop,
+# as any program would.)
 env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" weston --backend=headless-backend.so --use-pixman \
     --no-config --socket=stopped-weston \
     >"$work/weston.log" 2>&1 &
@@ -157,13 +157,8 @@ for _ in $(seq 400); do
     sleep 0.05
 done
 [ -S "$work/runtime/stopped-weston" ] || xsession_fail "weston did not start: $(tail -n 5 "$work/weston.log")"
-row "weston stopped after the game starts" "${opened}the Wayland display \"stopped-weston\"$silent" \
-    WAYLAND_DISPLAY=stopped-weston
-for _ in $(seq 400); do
-    pgrep -P "$ROW" >/dev/null && break
-    sleep 0.01
-done
 kill -STOP "$weston"
+row "a stopped weston" "${opened}the Wayland display \"stopped-weston\"$silent" WAYLAND_DISPLAY=stopped-weston
 
 # A copy of the program whose qt.conf leads to an X11 plugin that needs a library which is not there: the
 # plugin of the Qt that the game links, as that Qt names its folder.

@@ -32,7 +32,8 @@ XAUTHORITY=/nonexistent xdpyinfo >/dev/null 2>&1 && xsession_fail "the server le
 opens() {
     local what=$1
     shift
-    xsession_start_game 60 env "$@" "$game" 2>"$XSESSION_TMP/err" || xsession_fail "$what: the window did not appear"
+    xsession_start_game 60 env "$@" "$game" 2>"$XSESSION_TMP/err" ||
+        xsession_fail "$what: the window did not appear; the game said: $(cat "$XSESSION_TMP/err")"
     kill "$XSESSION_GAME"
     xsession_wait_exit "$XSESSION_GAME" 30 || xsession_fail "$what: the game did not end when told to"
     echo "ok: $what"

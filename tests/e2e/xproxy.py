@@ -9,6 +9,7 @@ xproxy.py FIRST TARGET mute           passes the set-up and its reply, and then 
 Listens as the first free X display from FIRST on (/tmp/.X11-unix/XN) and passes each connection on to the
 local X display TARGET, cookies included. Prints its display number once it listens; runs until killed.
 """
+import atexit
 import os
 import signal
 import socket
@@ -23,6 +24,14 @@ def listen(first):
         path = f"/tmp/.X11-unix/X{number}"
         if os.path.exists(path) or f"@{path}" in open("/proc/net/unix").read():
             continue
+        # The lock file an X server takes, so that no Xvfb started later takes the number too.
+        try:
+            lock = os.open(f"/tmp/.X{number}-lock", os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        os.write(lock, b"%10d\n" % os.getpid())
+        os.close(lock)
+        atexit.register(os.unlink, f"/tmp/.X{number}-lock")
         server = socket.socket(socket.AF_UNIX)
         try:
             server.bind(path)
@@ -81,7 +90,8 @@ def serve(client, target, mode, seconds):
 def main(first, target, mode, seconds):
     listener, number, path = listen(first)
     listener.listen(16)
-    signal.signal(signal.SIGTERM, lambda *_: (os.unlink(path), os._exit(0)))
+    atexit.register(os.unlink, path)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     print(number, flush=True)
     while True:
         client, _ = listener.accept()
