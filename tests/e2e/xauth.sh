@@ -57,8 +57,9 @@ cp "$user" "$cookies/home/.Xauthority"
 opens "the cookie in ~/.Xauthority alone" -u XAUTHORITY HOME="$cookies/home"
 
 # A display that holds its first reply, to the set-up, for 2 s: a proxy with a display number of its own,
-# whose cookie the user's file gets too.
-/usr/bin/python3 "$here/xproxy.py" $((number + 1)) "$number" hold 2 >"$cookies/proxy" 2>&1 &
+# whose cookie the user's file gets too, on a number well above those that the Xvfbs of tests running beside
+# this one take: one of those once took the proxy's number from under it.
+/usr/bin/python3 "$here/xproxy.py" 270 "$number" hold 2 >"$cookies/proxy" 2>&1 &
 XSESSION_HELPERS="${XSESSION_HELPERS:-} $!"
 for _ in $(seq 200); do
     [ -s "$cookies/proxy" ] && break
