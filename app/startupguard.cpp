@@ -57,7 +57,9 @@ Request request;
 // what the libraries under the toolkit write there themselves during the start, such as Xlib's words for a
 // server that refuses the connection; -1 where nothing is held.
 int errorOutput = 2;
+#ifdef ZARNAVIA_LINUX_DESKTOPS
 int heldOutput = -1;
+#endif
 
 QMutex watchLock;
 QWaitCondition startOver;
