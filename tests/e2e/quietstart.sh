@@ -24,8 +24,7 @@ done
 # Waits until the game's start has reached the event loop, where the start-up guard passes on the messages it
 # held: its thread, named so, then leaves. The window can be mapped before that, as under emulation.
 started_up() {
-    local tries
-    for tries in $(seq 1200); do
+    for _ in $(seq 1200); do
         grep -qx startupguard /proc/"$XSESSION_GAME"/task/*/comm 2>/dev/null || return 0
         sleep 0.05
     done

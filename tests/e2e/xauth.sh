@@ -79,6 +79,7 @@ for how in none wrong; do
     status=0
     env -u WAYLAND_DISPLAY XAUTHORITY="$cookies/$how" HOME="$cookies/home-$how" timeout 30 "$game" \
         2>"$XSESSION_TMP/err" >/dev/null || status=$?
+    # shellcheck disable=SC2015 # both hold, or it fails
     [ "$status" = 1 ] && [ "$(grep -c . "$XSESSION_TMP/err")" = 1 ] &&
         grep -q "^zarnavia: the desktop could not be opened: .*could not connect to display :$number" "$XSESSION_TMP/err" ||
         xsession_fail "$how cookie: status $status, expected one line; got: $(cat "$XSESSION_TMP/err")"
