@@ -1,30 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop.h"
-#include "app/desktopprobe.h"
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "app/startupguard.h"
 #include "app/translation.h"
 
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QApplication>
 
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
-    // Decided before the toolkit starts, which would abort on a desktop that is not there.
-    const zarnavia::DesktopChoice desktop = zarnavia::probeDesktop(argc, argv);
-    if (!desktop.usable) {
-        std::fprintf(stderr, "%s\n", desktop.problem.c_str());
-        return 1;
-    }
-    for (const auto &[name, value] : desktop.environment)
-        qputenv(name.c_str(), QByteArray(value.c_str()));
-    // What the probe cannot foresee, such as a device that its driver refuses, the toolkit finds out as it
-    // starts: then too, one line and status 1, not an abort.
-    zarnavia::StartupGuard guard;
+    // Made first: a start that fails or hangs in the toolkit ends with one line and status 1.
+    zarnavia::StartupGuard guard(argc, argv);
     QApplication app(argc, argv);
     // Qt's raster engine spreads each large fill over the global pool, which would start a thread per core
     // that then idles with its stack and heap. The board draws in a few threads of its own; two more are
@@ -38,9 +27,9 @@ int main(int argc, char *argv[])
     // The game speaks Russian, so the message boxes' own buttons should too.
     zarnavia::installToolkitTranslation(app);
 
-    zarnavia::Form1 form(*binding);
-    form.show();
-    form.activateWindow();
+    zarnavia::GameWindow window(*binding);
+    window.show();
+    window.activateWindow();
     QMetaObject::invokeMethod(&app, [&guard] { guard.release(); }, Qt::QueuedConnection);
     return QApplication::exec();
 }

@@ -2,14 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startupguard.h"
 
+#include "app/core/startuprules.h"
+
 #include <QtCore/QByteArray>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
-#include <QtCore/QtGlobal>
+#include <QtCore/QThread>
+#include <QtCore/QWaitCondition>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#ifdef ZARNAVIA_LINUX_DESKTOPS
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace zarnavia {
 
@@ -25,45 +37,169 @@ struct HeldMessage
     QString text;
 };
 
+// What the start asks for, as the lines name it: read once, before the toolkit starts.
+struct Request
+{
+    std::string platform;
+    std::string xDisplay;
+    std::string waylandDisplay;
+    std::string waylandSocket;
+
+    StartRequest view() const { return {platform, xDisplay, waylandDisplay, waylandSocket}; }
+};
+
 QMutex heldLock;
 QtMessageHandler previousHandler = nullptr; // set while the guard holds
 std::vector<HeldMessage> held;
+Request request;
 
-QString firstLine(const QString &text)
+// Standard error as the program was started with, where the guard's lines go, and a memory file that takes
+// what the libraries under the toolkit write there themselves during the start, such as Xlib's words for a
+// server that refuses the connection; -1 where nothing is held.
+int errorOutput = 2;
+#ifdef ZARNAVIA_LINUX_DESKTOPS
+int heldOutput = -1;
+#endif
+
+QMutex watchLock;
+QWaitCondition startOver;
+bool released = false; // under watchLock
+
+std::string variable(const char *name)
 {
-    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const char *value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+void holdOutput()
+{
+#ifdef ZARNAVIA_LINUX_DESKTOPS
+    std::fflush(stderr);
+    const int file = memfd_create("startupguard", MFD_CLOEXEC);
+    const int saved = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (file >= 0 && saved >= 0 && dup2(file, 2) == 2) {
+        errorOutput = saved;
+        heldOutput = file;
+        return;
+    }
+    for (const int fd : {file, saved})
+        if (fd >= 0)
+            close(fd);
+#endif
+}
+
+// What was written to standard error while it was held.
+std::string heldText()
+{
+    std::string text;
+#ifdef ZARNAVIA_LINUX_DESKTOPS
+    std::fflush(stderr);
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t count = heldOutput < 0 ? 0 : pread(heldOutput, buffer, sizeof buffer, at);
+        if (count <= 0)
+            break;
+        text.append(buffer, std::size_t(count));
+        at += count;
+    }
+#endif
+    return text;
+}
+
+void writeOut(int fd, const std::string &text)
+{
+#ifdef ZARNAVIA_LINUX_DESKTOPS
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t count = write(fd, text.data() + done, text.size() - done);
+        if (count <= 0)
+            return;
+        done += std::size_t(count);
+    }
+#else
+    Q_UNUSED(fd);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+#endif
+}
+
+// Gives standard error back, with what was held written to it.
+void releaseOutput()
+{
+#ifdef ZARNAVIA_LINUX_DESKTOPS
+    if (heldOutput < 0)
+        return;
+    const std::string text = heldText();
+    dup2(errorOutput, 2);
+    close(errorOutput);
+    close(heldOutput);
+    errorOutput = 2;
+    heldOutput = -1;
+    writeOut(2, text);
+#endif
+}
+
+// Writes `line` and ends the program: the toolkit is half started and other threads may run, so nothing of
+// it is torn down.
+[[noreturn]] void endWith(const std::string &line)
+{
+    writeOut(errorOutput, line + '\n');
+    std::_Exit(1);
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     const QMutexLocker locker(&heldLock);
-    if (type != QtFatalMsg) {
+    if (type != QtFatalMsg && !endsTheProgram(text.toStdString())) {
         held.push_back({type, context.category, context.file, context.function, context.line, text});
         return;
     }
-    // The toolkit's reason in its own first line, with the first warning before it, which often names the
-    // part that failed.
-    QString line = QStringLiteral("zarnavia: the desktop could not be opened: ") + firstLine(text);
+    std::vector<std::string> messages;
+    const std::string written = heldText();
+    for (std::size_t at = 0; at < written.size();) {
+        const std::size_t end = std::min(written.find('\n', at), written.size());
+        messages.push_back(written.substr(at, end - at));
+        at = end + 1;
+    }
     for (const HeldMessage &message : held)
-        if (message.type == QtWarningMsg || message.type == QtCriticalMsg) {
-            if (const QString first = firstLine(message.text); !first.isEmpty() && first != firstLine(text)) {
-                line += QStringLiteral(" (") + first + QLatin1Char(')');
-                break;
-            }
-        }
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-    // The toolkit is half started and other threads may run: nothing of it is torn down.
-    std::_Exit(1);
+        if (message.type != QtDebugMsg)
+            messages.push_back(message.text.toStdString());
+    endWith(failedStartLine(messages, text.toStdString(), request.view()));
 }
 
 } // namespace
 
-StartupGuard::StartupGuard()
+StartupGuard::StartupGuard(int argc, char **argv)
 {
-    const QMutexLocker locker(&heldLock);
-    previousHandler = qInstallMessageHandler(holdMessage);
+#ifdef ZARNAVIA_LINUX_DESKTOPS
+    // X11 wherever an X display answers, since the window's placement, its missing task-bar button and
+    // min/max boxes need it; else native Wayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    keepQuiet();
+#endif
+    const std::string platform = variable("QT_QPA_PLATFORM");
+    const std::string display = variable("DISPLAY");
+    const StartRequest asked = withArguments({platform, display, {}, {}}, argc, argv);
+    request = {std::string(asked.platform), std::string(asked.xDisplay), variable("WAYLAND_DISPLAY"),
+               variable("WAYLAND_SOCKET")};
+    {
+        const QMutexLocker locker(&heldLock);
+        holdOutput();
+        previousHandler = qInstallMessageHandler(holdMessage);
+    }
+    const QDeadlineTimer deadline{std::chrono::seconds(kStartDeadlineSeconds)};
+    m_watchdog.reset(QThread::create([deadline, line = silentStartLine(request.view())] {
+        QMutexLocker locker(&watchLock);
+        while (!released)
+            if (!startOver.wait(&watchLock, deadline) && !released) {
+                // Held too: a fatal message that comes now is not written as well.
+                heldLock.lock();
+                endWith(line);
+            }
+    }));
+    // Named, so that a test can see the start end: the thread leaves as the event loop is reached.
+    m_watchdog->setObjectName(QStringLiteral("startupguard"));
+    m_watchdog->start();
 }
 
 StartupGuard::~StartupGuard()
@@ -73,6 +209,13 @@ StartupGuard::~StartupGuard()
 
 void StartupGuard::release()
 {
+    {
+        const QMutexLocker locker(&watchLock);
+        released = true;
+        startOver.wakeAll();
+    }
+    if (m_watchdog)
+        m_watchdog->wait();
     std::vector<HeldMessage> messages;
     QtMessageHandler handler = nullptr;
     {
@@ -83,6 +226,7 @@ void StartupGuard::release()
         previousHandler = nullptr;
         qInstallMessageHandler(handler);
         messages.swap(held);
+        releaseOutput();
     }
     for (const HeldMessage &message : messages) {
         const QMessageLogContext context(message.file.isNull() ? nullptr : message.file.constData(),

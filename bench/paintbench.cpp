@@ -7,7 +7,7 @@
 // with QT_SCALE_FACTOR=2 for ratio 2.
 
 #include "app/desktop.h"
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "bench/benchtable.h"
 #include "bench/floorwindow.h"
 #include "cards/cardcolumn.h"
@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
     constexpr int kStepsPerRound = 25;
 
     const std::unique_ptr<zarnavia::Desktop> desktop = zarnavia::makeDesktop(app);
-    zarnavia::Form1 game(*desktop);
+    zarnavia::GameWindow game(*desktop);
     game.show();
     zarnavia::FloorWindow floor;
     floor.show();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/desktop.h"
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "board/core/twiprect.h"
 #include "tokens/core/tokentable.h"
 
@@ -64,9 +64,9 @@ enum class Opened { Exposed, Active };
 
 // A new game window, shown as the program shows it and waited for; nullptr if it did not get that far in
 // time.
-inline std::unique_ptr<Form1> openWindow(Opened opened)
+inline std::unique_ptr<GameWindow> openWindow(Opened opened)
 {
-    auto form = std::make_unique<Form1>(testDesktop());
+    auto form = std::make_unique<GameWindow>(testDesktop());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         return nullptr;

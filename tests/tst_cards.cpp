@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "app/translation.h"
 #include "board/qtcolour.h"
 #include "board/qtconvert.h"
@@ -136,7 +136,7 @@ private slots:
 
 private:
     QPushButton *button(const char *name) const { return m_form->findChild<QPushButton *>(name); }
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<GameWindow> m_form;
 };
 
 void TestCards::initTestCase()
@@ -388,7 +388,7 @@ void TestCards::focusFrameFollowsActivation()
     const QColor frame = toQColor(kButtonLook.focus);
     const QColor face = toQColor(kCardButtons[0].face);
     // A window that has not been active yet already shows where the keys will go once it is.
-    Form1 opening(testDesktop());
+    GameWindow opening(testDesktop());
     QVERIFY(!opening.isActiveWindow());
     QCOMPARE(pixelAt(opening.grab().toImage(), inner), frame);
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/core/compoundtext.h"
 #include "app/core/stacking.h"
 #include "app/core/windowstartposition.h"
 #include "board/core/boardlayout.h"
@@ -42,6 +43,8 @@ private slots:
     void devicePlacement_data();
     void devicePlacement();
     void placementSizeDoesNotDependOnPosition();
+    void compoundCaptions_data();
+    void compoundCaptions();
 };
 
 void TestCore::startPosition_data()
@@ -355,6 +358,44 @@ void TestCore::placementSizeDoesNotDependOnPosition()
                     place.deviceLeft + place.deviceWidth - 1e-9);
         }
     }
+}
+
+void TestCore::compoundCaptions_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("compound");
+
+    // Cyrillic in ISO 8859-5's right half, as Xlib writes it in a UTF-8 locale.
+    QTest::newRow("the game's caption")
+        << QStringLiteral("Зарнавия") << QByteArray("\x1b-L\xb7\xd0\xe0\xdd\xd0\xd2\xd8\xef");
+    QTest::newRow("a card's") << QStringLiteral("Справка")
+                              << QByteArray("\x1b-L\xc1\xdf\xe0\xd0\xd2\xda\xd0");
+    QTest::newRow("ASCII as it is") << QStringLiteral("Finish!") << QByteArray("Finish!");
+    QTest::newRow("Ё and ё, № at the ends of the table")
+        << QStringLiteral("Ё ё №") << QByteArray("\x1b-L\xa1 \xf1 \xf0");
+    QTest::newRow("Latin-1 needs no designation") << QStringLiteral("café") << QByteArray("caf\xe9");
+    QTest::newRow("back to Latin-1 after Cyrillic")
+        << QStringLiteral("Я é") << QByteArray("\x1b-L\xcf \x1b-A\xe9");
+    QTest::newRow("other scripts in a UTF-8 segment")
+        << QStringLiteral("a€b") << QByteArray("a\x1b%G\xe2\x82\xac\x1b%@\x1b-Ab");
+    QTest::newRow("a UTF-8 segment at the end is closed")
+        << QStringLiteral("€") << QByteArray("\x1b%G\xe2\x82\xac\x1b%@");
+    QTest::newRow("control characters left out") << QStringLiteral("a\x01"
+                                                                   "b\tc")
+                                                 << QByteArray("ab\tc");
+}
+
+void TestCore::compoundCaptions()
+{
+    QFETCH(QString, title);
+    QFETCH(QByteArray, compound);
+    const QByteArray utf8 = title.toUtf8();
+    const std::string encoded = compoundText(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    QCOMPARE(QByteArray(encoded.data(), qsizetype(encoded.size())), compound);
+    // Bytes that are no UTF-8 are left out, never copied.
+    QCOMPARE(compoundText("a\xff\xc3"
+                          "b"),
+             std::string("ab"));
 }
 
 QTEST_APPLESS_MAIN(TestCore)

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "board/core/boardlayout.h"
 #include "board/qtconvert.h"
 #include "board/qtfont.h"
@@ -48,7 +48,7 @@ private slots:
     void everyShownCharacterIsInTheResolvedFont();
 
 private:
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<GameWindow> m_form;
 };
 
 void TestTexts::init()

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/stacking.h"
 #include "app/core/windowlayout.h"
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "board/core/boardlayout.h"
 #include "board/core/deviceplacement.h"
 #include "board/qtcolour.h"
@@ -34,7 +34,7 @@ private slots:
     void fullDetailAtRatioTwo();
 
 private:
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<GameWindow> m_form;
     QImage m_shot;
 };
 

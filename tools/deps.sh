@@ -50,11 +50,13 @@ DEPS_BUILD=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libxc
 # and read them, xrandr to make monitors, wmctrl where a window manager draws no close box; the formatter,
 # of the one major version that Debian 12 and 13 both carry; the validators, lintian, reuse, rpm and the
 # man page tools; readelf; Git, whose list of files the formatter and reuse read; mmdebstrap, strace and
-# fontconfig's fc-query for the clean install; shellcheck for the shell scripts.
+# fontconfig's fc-query for the clean install; shellcheck for the shell scripts; sshd and ssh for the game
+# over ssh -X.
 # shellcheck disable=SC2034
 DEPS_TEST=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick clang-format-19 desktop-file-utils appstream dpkg-dev file binutils
            xfwm4 mutter kwin-x11 fluxbox weston qt6-wayland dbus dbus-bin at-spi2-core python3-pyatspi
-           wmctrl lintian reuse rpm groff man-db git mmdebstrap strace fontconfig shellcheck)
+           wmctrl lintian reuse rpm groff man-db git mmdebstrap strace fontconfig shellcheck openssh-server
+           openssh-client)
 # What the benchmark adds: an X server, a window manager and the X extensions its start-up probe watches with.
 # shellcheck disable=SC2034
 DEPS_BENCH=(xvfb openbox x11-utils dbus dbus-bin libxcb-damage0-dev libxcb-shm0-dev)

@@ -8,6 +8,7 @@
 set -euo pipefail
 game=$1
 . "$(dirname "$0")/xsession.sh"
+xsession_private_bus "$@"
 xsession_start 1280 1024 openbox
 # The properties are read in a UTF-8 locale, whatever the game's.
 read_prop() {

@@ -9,6 +9,7 @@
 set -euo pipefail
 game=$1
 . "$(dirname "$0")/xsession.sh"
+xsession_private_bus "$@"
 xsession_start 1280 1024 openbox
 user=$(id -un)
 qt=$({ dpkg-query -W -f='${Version}\n' libqt6core6 libqt6core6t64 2>/dev/null || true; } | head -n 1)
@@ -20,11 +21,23 @@ for name in DBUS_SESSION_BUS_ADDRESS ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
     [ -n "${!name:-}" ] && kept+=("$name=${!name}")
 done
 
-# start HOW: runs the game from an empty environment with a private TMPDIR, until its window is there.
+# Waits until the game's start has reached the event loop, where the start-up guard passes on the messages it
+# held: its thread, named so, then leaves. The window can be mapped before that, as under emulation.
+started_up() {
+    for _ in $(seq 1200); do
+        grep -qx startupguard /proc/"$XSESSION_GAME"/task/*/comm 2>/dev/null || return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# start HOW: runs the game from an empty environment with a private TMPDIR, until its window is there and
+# its start is over.
 start() {
     xsession_start_game 60 env -i DISPLAY="$DISPLAY" TMPDIR="$tmp" PATH=/usr/bin:/bin "${kept[@]}" "$game" \
         2>"$XSESSION_TMP/err" ||
         xsession_fail "$1: the window did not appear"
+    started_up || xsession_fail "$1: the start did not reach the event loop within 60 s"
     kill "$XSESSION_GAME"
     xsession_wait_exit "$XSESSION_GAME" 30 || xsession_fail "$1: the game did not end"
 }

@@ -9,6 +9,7 @@ silentserver.py path PATH        a local socket at PATH
 
 Prints the display number (or PATH) once it listens, then holds every connection open until killed.
 """
+import atexit
 import os
 import select
 import signal
@@ -21,6 +22,14 @@ def listen_x11(first):
         path = f"/tmp/.X11-unix/X{number}"
         if os.path.exists(path) or f"@{path}" in open("/proc/net/unix").read():
             continue
+        # The lock file an X server takes, so that no Xvfb started later takes the number too.
+        try:
+            lock = os.open(f"/tmp/.X{number}-lock", os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        os.write(lock, b"%10d\n" % os.getpid())
+        os.close(lock)
+        atexit.register(os.unlink, f"/tmp/.X{number}-lock")
         server = socket.socket(socket.AF_UNIX)
         try:
             server.bind(path)

@@ -63,7 +63,7 @@ printf '[Paths]\nPlugins = %s\n' "$WESTON_DIR/bare/plugins" >"$WESTON_DIR/bare/q
     err=$WESTON_DIR/bare.err
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$WESTON_DIR/bare/zarnavia" 2>"$err" || status=$?
     # shellcheck disable=SC2015 # both hold, or it fails
-    [ "$status" = 1 ] && [ "$(grep -c . "$err")" = 1 ] && grep -q "Qt's X11 platform plugin (xcb) is not installed" "$err" ||
+    [ "$status" = 1 ] && [ "$(grep -c . "$err")" = 1 ] && grep -qF 'Could not find the Qt platform plugin "xcb"' "$err" ||
         xsession_fail "X11 without its plugin: status $status, $(cat "$err")"
 )
 
@@ -78,10 +78,10 @@ one_line() {
 }
 
 # A socket name with no compositor behind it, beside a compositor that runs.
-one_line "no compositor" 'no Wayland compositor answers at "weston-e2e-none".' \
+one_line "no compositor" 'Failed to create wl_display (No such file or directory)' \
     WAYLAND_DISPLAY=weston-e2e-none "$game"
 
 # A Wayland session without Qt's Wayland plugin and without XWayland.
-one_line "no Wayland plugin" "a Wayland compositor answers at \"$WESTON_SOCKET\", but Qt's Wayland platform plugin is not installed" \
+one_line "no Wayland plugin" "Could not find the Qt platform plugin \"wayland\" in \"\"; Qt's Wayland platform plugin is in the package qt6-wayland" \
     WAYLAND_DISPLAY="$WESTON_SOCKET" "$WESTON_DIR/bare/zarnavia"
 echo "PASS: native Wayland draws at scale 1 and 2, X11 preferred unless Wayland is asked for, plain lines without a desktop"

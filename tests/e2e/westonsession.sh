@@ -17,6 +17,8 @@ weston_fail() {
 # For xsession_wait_exit, which waits for the game to end and keeps its status in XSESSION_STATUS.
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/waylandtrace.sh"
+# The test runs again inside a session bus of its own, as its caller's arguments say.
+xsession_private_bus "$@"
 
 WESTON_DIR=$(mktemp -d)
 chmod 700 "$WESTON_DIR"

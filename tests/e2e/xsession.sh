@@ -57,8 +57,9 @@ xsession_private_bus() {
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # xsession_start [WIDTH [HEIGHT [WM [FIRST]]]]: a screen of WIDTH x HEIGHT (1280 x 1024) under WM, openbox
-# unless given; with FIRST ("WxH"), the session's screen is the X server's second, after one of that size.
-# Fails with the window manager's last words when it does not start.
+# unless given; with FIRST ("WxH"), the session's screen is the X server's second, after one of that size. The
+# Xvfb gets the options in the array XSESSION_XVFB_OPTIONS, if set. Fails with the window manager's last words
+# when it does not start.
 xsession_start() {
     local width=${1:-1280} height=${2:-1024} wm=${3:-openbox} first=${4:-}
     local command
@@ -73,7 +74,7 @@ xsession_start() {
     XSESSION_SCREEN_WIDTH=$width XSESSION_SCREEN_HEIGHT=$height XSESSION_WM_NAME=$wm
     XSESSION_TMP=$(mktemp -d)
     trap xsession_stop EXIT
-    xsession_start_xvfb "$width" "$height" "$first" || xsession_fail "could not start Xvfb"
+    xsession_start_xvfb "$width" "$height" "$first" "${XSESSION_XVFB_OPTIONS[@]}" || xsession_fail "could not start Xvfb"
     XSESSION_XVFB=$XVFB_PID
     export DISPLAY=$XVFB_DISPLAY
     # Services that the session bus starts on demand, such as kwin's global shortcuts, get the display too.

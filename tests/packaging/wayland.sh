@@ -7,6 +7,8 @@ set -euo pipefail
 stage=$1 app_id=$2
 . "$(dirname "$0")/common.sh"
 . "$(dirname "$0")/../e2e/waylandtrace.sh"
+. "$(dirname "$0")/../e2e/xsession.sh"
+xsession_private_bus "$@"
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"

@@ -12,6 +12,7 @@ seed=${ZARNAVIA_STORM_SEED:-$(($(date +%s%N) % 1000000))}
 actions=${ZARNAVIA_STORM_ACTIONS:-400}
 RANDOM=$seed
 . "$(dirname "$0")/../e2e/xsession.sh"
+xsession_private_bus "$@"
 # The storm ends games right after they start, before Qt's own start-up is done with the session bus. Under
 # the sanitizers their allocations keep whole stacks, so that LeakSanitizer's suppressions can name Qt's
 # frames (tests/lsan.supp): the fast unwinder stops inside Qt's libraries, which keep no frame pointers.

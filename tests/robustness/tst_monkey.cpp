@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/stacking.h"
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "board/core/boardlayout.h"
 #include "cards/cardcolumn.h"
 #include "cards/core/buttontable.h"
@@ -165,7 +165,7 @@ private:
     void checkInvariants(const Step &step);
     QString failure(const QString &what) const;
 
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<GameWindow> m_form;
     QPointingDevice *m_touchScreen = nullptr;
     quint32 m_seed = 0;
     std::mt19937 m_rng;
@@ -595,7 +595,7 @@ void TestMonkey::checkInvariants(const Step &step)
 void TestMonkey::randomInputBreaksNothing()
 {
     // "X" would end the game; here it only counts, and closing is tested on its own below.
-    QVERIFY(disconnect(m_form->cards(), &CardColumn::closeRequested, m_form.get(), &Form1::closeGame));
+    QVERIFY(disconnect(m_form->cards(), &CardColumn::closeRequested, m_form.get(), &GameWindow::closeGame));
     connect(m_form->cards(), &CardColumn::closeRequested, this, [this] { ++m_closeRequests; });
 
     bool counted = false;

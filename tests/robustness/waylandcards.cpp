@@ -4,7 +4,7 @@
 // milliseconds or none, while the compositor's frame callbacks for the card come in on the toolkit's
 // event thread. Usage: waylandcards [CYCLES [SEED]]; prints what it did, and ends with status 0.
 #include "app/desktop.h"
-#include "app/form1.h"
+#include "app/gamewindow.h"
 #include "cards/cardcolumn.h"
 #include "cards/core/buttontable.h"
 
@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     std::mt19937 random(seed);
     // As the program makes it, with the binding that keeps a card whole when the compositor maximises it.
     const std::unique_ptr<zarnavia::Desktop> binding = zarnavia::makeDesktop(app);
-    zarnavia::Form1 form(*binding);
+    zarnavia::GameWindow form(*binding);
     form.show();
 
     std::vector<QPushButton *> cardButtons;

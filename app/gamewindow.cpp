@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Zarnavia developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/form1.h"
+#include "app/gamewindow.h"
 
 #include "app/core/stacking.h"
 #include "app/core/windowlayout.h"
@@ -43,7 +43,7 @@ QIcon drawnWindowIcon()
 
 } // namespace
 
-Form1::Form1(Desktop &desktop, QWidget *parent)
+GameWindow::GameWindow(Desktop &desktop, QWidget *parent)
     : QWidget(parent), m_scenery(std::make_unique<Scenery>(devicePixelRatioF())), m_desktop(desktop)
 {
     setObjectName(QString::fromUtf8(kGameWindow.control));
@@ -58,7 +58,7 @@ Form1::Form1(Desktop &desktop, QWidget *parent)
     // fonts that the scenery's first worker loads.
     winId();
     m_desktop.keepOffTaskBar(*this);
-    connect(windowHandle(), &QWindow::screenChanged, this, &Form1::updatePlacements);
+    connect(windowHandle(), &QWindow::screenChanged, this, &GameWindow::updatePlacements);
     m_desktop.keepLogicalSize(*this);
     m_desktop.whenTouchedWhileBlocked(*this, [this] { bringBackCard(); });
     m_desktop.placeAtStart(*this);
@@ -70,18 +70,18 @@ Form1::Form1(Desktop &desktop, QWidget *parent)
         m_flags[i] = new TokenFlag(kTokens[i], this);
     m_drag = new TokenDrag(this, m_flags, kStacking);
     m_cards = new CardColumn(this);
-    connect(m_cards, &CardColumn::closeRequested, this, &Form1::closeGame);
+    connect(m_cards, &CardColumn::closeRequested, this, &GameWindow::closeGame);
 }
 
-Form1::~Form1() = default;
+GameWindow::~GameWindow() = default;
 
-void Form1::closeGame()
+void GameWindow::closeGame()
 {
     close();
     QCoreApplication::exit(0);
 }
 
-void Form1::setVisible(bool visible)
+void GameWindow::setVisible(bool visible)
 {
     m_shown = visible;
     if (!visible) {
@@ -94,7 +94,7 @@ void Form1::setVisible(bool visible)
     });
 }
 
-bool Form1::event(QEvent *event)
+bool GameWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowUnblocked) {
         // A card has closed. Some window managers give the focus to no window when a transient closes
@@ -107,19 +107,19 @@ bool Form1::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void Form1::changeEvent(QEvent *event)
+void GameWindow::changeEvent(QEvent *event)
 {
     // The window has no minimise box, yet openbox and kwin offer to minimise it, and minimise it with a card:
     // with no task-bar button the game would be lost, so it comes back at once. A card minimised or shaded
     // alone comes back when the player touches the board, and a card behind the board gets the keyboard.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QMetaObject::invokeMethod(this, &Form1::restoreFromMinimised, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &GameWindow::restoreFromMinimised, Qt::QueuedConnection);
     else if (event->type() == QEvent::ActivationChange && isActiveWindow())
         bringBackCard();
     QWidget::changeEvent(event);
 }
 
-void Form1::restoreFromMinimised()
+void GameWindow::restoreFromMinimised()
 {
     if (!(windowState() & Qt::WindowMinimized))
         return;
@@ -128,7 +128,7 @@ void Form1::restoreFromMinimised()
     bringBackCard();
 }
 
-void Form1::bringBackCard()
+void GameWindow::bringBackCard()
 {
     QWidget *card = QApplication::activeModalWidget();
     if (!card || card == this)
@@ -136,14 +136,14 @@ void Form1::bringBackCard()
     m_desktop.bringBack(*card);
 }
 
-void Form1::updatePlacements()
+void GameWindow::updatePlacements()
 {
     for (PictureWidget *picture : findChildren<PictureWidget *>(Qt::FindDirectChildrenOnly))
         picture->updatePlacement();
     update();
 }
 
-void Form1::showEvent(QShowEvent *event)
+void GameWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // While the window manager maps the window, this thread has nothing to do: finish the scenery.
@@ -152,7 +152,7 @@ void Form1::showEvent(QShowEvent *event)
             this, [this] { m_scenery->picture(devicePixelRatioF()); }, Qt::QueuedConnection);
 }
 
-void Form1::paintEvent(QPaintEvent *)
+void GameWindow::paintEvent(QPaintEvent *)
 {
     // The painter is clipped to the dirty region; the picture's pixels are the device's pixels.
     QPainter painter(this);

@@ -17,14 +17,14 @@ class TokenFlag;
 
 // The game's one window: a fixed client area showing the path and the pictures as its scenery, with the
 // flags and the card buttons over it as child widgets, stacked as the layout says and never restacked.
-class Form1 : public QWidget
+class GameWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // `desktop` places the window and keeps it off the task bar; it outlives the window.
-    explicit Form1(Desktop &desktop, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit GameWindow(Desktop &desktop, QWidget *parent = nullptr);
+    ~GameWindow() override;
 
     // Closes the window and ends the program at once, asking nothing.
     void closeGame();
