@@ -7,8 +7,12 @@
 //   env NAME=VALUE... -- EXE [ARG...]
 //                          runs EXE with those variables set, sharing the console, and exits with its status;
 //                          Wine does not hand QT_* variables on from Unix
+//   line COMMAND-LINE      runs the command line as it is written and exits with its status, as cmd would;
+//                          Wine quotes an argument with a space, which an installer's /D= must not have
 //   windows PID OUT        the visible top-level windows of process PID, the newest last
 //   clipboard OUT          the clipboard's text
+//   registry OUT KEY       the text and number values of HKEY_LOCAL_MACHINE\KEY, in its 64-bit view;
+//                          reg prints them in the console's code page, which has no Cyrillic
 //   plain OUT              a plain Win32 window with the game's frame styles, placed by the formula before it
 //                          is shown: its rectangles before and after showing
 //   font OUT FAMILY        what GDI and DirectWrite give for bold FAMILY
@@ -174,6 +178,20 @@ int env(int argc, wchar_t **argv)
     return statusOf(process);
 }
 
+int line(const wchar_t *commandLine)
+{
+    std::wstring command = commandLine;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::fprintf(stderr, "winprobe: cannot run %ls (error %lu)\n", commandLine, GetLastError());
+        return 125;
+    }
+    return statusOf(process);
+}
+
 int run(const wchar_t *out, int argc, wchar_t **argv)
 {
     PROCESS_INFORMATION process{};
@@ -204,6 +222,27 @@ int clipboard(const wchar_t *out)
         report.add("text", utf8(oneLine));
     }
     CloseClipboard();
+    return 0;
+}
+
+int registry(const wchar_t *out, const wchar_t *path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return 1;
+    Report report(out);
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256] = {};
+        BYTE data[4096] = {};
+        DWORD nameSize = 256, dataSize = sizeof data - sizeof(wchar_t), type = 0;
+        if (RegEnumValueW(key, index, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
+            break;
+        if (type == REG_SZ || type == REG_EXPAND_SZ)
+            report.add(utf8(name), utf8(reinterpret_cast<const wchar_t *>(data)));
+        else if (type == REG_DWORD)
+            report.add(utf8(name), *reinterpret_cast<const DWORD *>(data));
+    }
+    RegCloseKey(key);
     return 0;
 }
 
@@ -348,6 +387,8 @@ int wmain(int argc, wchar_t **argv)
         return run(argv[2], argc - 3, argv + 3);
     if (command == L"env")
         return env(argc - 2, argv + 2);
+    if (command == L"line" && argc == 3)
+        return line(argv[2]);
     if (command == L"windows" && argc == 4) {
         Report report(argv[3]);
         describeAll(report, DWORD(std::wcstoul(argv[2], nullptr, 10)));
@@ -355,14 +396,17 @@ int wmain(int argc, wchar_t **argv)
     }
     if (command == L"clipboard" && argc == 3)
         return clipboard(argv[2]);
+    if (command == L"registry" && argc == 4)
+        return registry(argv[2], argv[3]);
     if (command == L"plain" && argc == 3)
         return plain(argv[2]);
     if (command == L"font" && argc == 4)
         return font(argv[2], argv[3]);
     if (command == L"card" && argc == 4)
         return card(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | windows "
-                         "PID OUT | clipboard OUT | plain OUT | "
+    std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | line "
+                         "COMMAND-LINE | windows PID OUT | clipboard OUT | registry OUT "
+                         "KEY | plain OUT | "
                          "font OUT FAMILY | card OUT BUTTON\n");
     return 2;
 }
