@@ -16,17 +16,21 @@
 //   plain OUT              a plain Win32 window with the game's frame styles, placed by the formula before it
 //                          is shown: its rectangles before and after showing
 //   font OUT FAMILY        what GDI and DirectWrite give for bold FAMILY
+//   fontfiles OUT PID      the font files that process PID has mapped, as its text engine reads faces
 //   card OUT BUTTON        the title and text of the card that BUTTON opens, from the game's table
 #include "cards/core/cardtable.h"
 
 #include <windows.h>
 
 #include <dwrite.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -358,6 +362,35 @@ int font(const wchar_t *out, const wchar_t *family)
     return 0;
 }
 
+int fontFiles(const wchar_t *out, DWORD pid)
+{
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process)
+        return 1;
+    Report report(out);
+    std::vector<std::wstring> seen;
+    MEMORY_BASIC_INFORMATION region{};
+    for (auto *address = static_cast<BYTE *>(nullptr);
+         VirtualQueryEx(process, address, &region, sizeof region) == sizeof region;
+         address = static_cast<BYTE *>(region.BaseAddress) + region.RegionSize) {
+        wchar_t name[MAX_PATH] = {};
+        if (region.Type != MEM_MAPPED || !GetMappedFileNameW(process, region.BaseAddress, name, MAX_PATH))
+            continue;
+        std::wstring file = name;
+        std::wstring lower = file;
+        for (wchar_t &c : lower)
+            c = wchar_t(std::towlower(c));
+        const bool font = lower.ends_with(L".ttf") || lower.ends_with(L".otf") || lower.ends_with(L".ttc");
+        if (font && std::find(seen.begin(), seen.end(), file) == seen.end())
+            seen.push_back(file);
+    }
+    CloseHandle(process);
+    report.add("count", (long long)seen.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        report.add("file" + std::to_string(i), utf8(seen[i]));
+    return 0;
+}
+
 std::string oneLine(std::string_view text)
 {
     std::string result;
@@ -402,11 +435,13 @@ int wmain(int argc, wchar_t **argv)
         return plain(argv[2]);
     if (command == L"font" && argc == 4)
         return font(argv[2], argv[3]);
+    if (command == L"fontfiles" && argc == 4)
+        return fontFiles(argv[2], DWORD(std::wcstoul(argv[3], nullptr, 10)));
     if (command == L"card" && argc == 4)
         return card(argv[2], argv[3]);
     std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | line "
                          "COMMAND-LINE | windows PID OUT | clipboard OUT | registry OUT "
                          "KEY | plain OUT | "
-                         "font OUT FAMILY | card OUT BUTTON\n");
+                         "font OUT FAMILY | fontfiles OUT PID | card OUT BUTTON\n");
     return 2;
 }
