@@ -156,8 +156,12 @@ Function ${UN}RemoveMadeFolders
     Push $3
     StrLen $2 $1
     StrCpy $3 $0 $2
+    ; What follows TOP in DIR: nothing, or a backslash.
+    StrCpy $2 $0 1 $2
+    ${IfThen} $2 == "\" ${|} StrCpy $2 "" ${|}
     ${If} $1 != ""
     ${AndIf} $3 == $1
+    ${AndIf} $2 == ""
         ${Do}
             ${IfThen} $0 == $1 ${|} ${Break} ${|}
             ${GetParent} $0 $0
