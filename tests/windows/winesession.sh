@@ -126,6 +126,45 @@ winesession_times_drawn() {
     rm -f "$out"
 }
 
+# winesession_squares_fit SCREEN CX CY PERCENT: in the screenshot SCREEN of the board, its client area's corner
+# at CX, CY and drawn at PERCENT, every numbered square shows its number, and no number reaches within two
+# device pixels of its square's edge.
+winesession_squares_fit() {
+    local table
+    table=$(mktemp)
+    winesession_probe squares "$(winesession_win "$table")"
+    python3 - "$@" "$table" <<'PYTHON' || winesession_fail "the squares' numbers do not fit at $4 %"
+import subprocess
+import sys
+
+screen, cx, cy, percent, table = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+ppm = subprocess.run(["convert", screen, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+magic, size, depth, pixels = ppm.split(b"\n", 3)
+width = int(size.split()[0])
+scale = percent / 100 / 15  # device pixels per twip
+faults = []
+for line in open(table, encoding="utf-8"):
+    key, value = line.rstrip("\n").split("=")
+    left, top, w, h, *fill = map(int, value.split())
+    x0, y0 = cx + round(left * scale) + 2, cy + round(top * scale) + 2
+    x1, y1 = cx + round((left + w) * scale) - 3, cy + round((top + h) * scale) - 3
+
+    def ink(x, y):
+        i = 3 * (y * width + x)
+        return sum(abs(a - b) for a, b in zip(pixels[i : i + 3], fill)) > 90
+
+    edge = [(x, y) for x in range(x0, x1 + 1) for y in (y0, y1)] + [(x, y) for y in range(y0, y1 + 1) for x in (x0, x1)]
+    if not any(ink(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)):
+        faults.append(key[1:] + " shows no number")
+    elif any(ink(x, y) for x, y in edge):
+        faults.append(key[1:] + " is drawn up to its edge")
+if faults:
+    print("; ".join(faults), file=sys.stderr)
+    sys.exit(1)
+PYTHON
+    rm -f "$table"
+}
+
 # winesession_start_offset SW SH OW OH: where the start-position formula, in twips in the game and here in
 # pixels, puts an outer size of OW x OH on a screen of SW x SH: "x y" from the screen's corner, centred across
 # with a third of the free height above.

@@ -18,6 +18,8 @@
 //   font OUT FAMILY        what GDI and DirectWrite give for bold FAMILY
 //   fontfiles OUT PID      the font files that process PID has mapped, as its text engine reads faces
 //   card OUT BUTTON        the title and text of the card that BUTTON opens, from the game's table
+//   squares OUT            the numbered squares from the game's table: number, rectangle in twips, fill
+#include "board/core/boardlayout.h"
 #include "cards/core/cardtable.h"
 
 #include <windows.h>
@@ -410,6 +412,23 @@ int card(const wchar_t *out, const wchar_t *button)
     return 0;
 }
 
+int squares(const wchar_t *out)
+{
+    Report report(out);
+    for (const zarnavia::BoardSquare &square : zarnavia::kSquares) {
+        const zarnavia::SquareLook &look = zarnavia::squareLook(square.kind);
+        if (look.framed)
+            continue;
+        const zarnavia::TwipRect &r = square.rect;
+        report.add("s" + std::to_string(square.number),
+                   std::to_string(int(r.left)) + " " + std::to_string(int(r.top)) + " " +
+                       std::to_string(int(r.width)) + " " + std::to_string(int(r.height)) + " " +
+                       std::to_string(look.fill.red) + " " + std::to_string(look.fill.green) + " " +
+                       std::to_string(look.fill.blue));
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -437,11 +456,13 @@ int wmain(int argc, wchar_t **argv)
         return font(argv[2], argv[3]);
     if (command == L"fontfiles" && argc == 4)
         return fontFiles(argv[2], DWORD(std::wcstoul(argv[3], nullptr, 10)));
+    if (command == L"squares" && argc == 3)
+        return squares(argv[2]);
     if (command == L"card" && argc == 4)
         return card(argv[2], argv[3]);
     std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | line "
                          "COMMAND-LINE | windows PID OUT | clipboard OUT | registry OUT "
                          "KEY | plain OUT | "
-                         "font OUT FAMILY | fontfiles OUT PID | card OUT BUTTON\n");
+                         "font OUT FAMILY | fontfiles OUT PID | card OUT BUTTON | squares OUT\n");
     return 2;
 }
