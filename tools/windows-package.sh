@@ -9,6 +9,11 @@
 # found by reading their imports, so nothing is shipped that is not used; Qt's Windows platform and
 # style plugins; Qt's Russian translation, for the cards' buttons; a qt.conf that points Qt at them; and
 # the licences with where the sources are.
+#
+# Signed where a certificate is given: ZARNAVIA_SIGN_PKCS12 names a PKCS#12 file (.pfx, .p12) with the
+# code-signing certificate and its key, ZARNAVIA_SIGN_PASSWORD_FILE a file whose first line is its password,
+# and ZARNAVIA_SIGN_TIMESTAMP, if set, a time-stamping server's URL. osslsigncode then signs the program,
+# the uninstaller before it is packed into the installer, and the installer; unsigned otherwise.
 
 windows_package_fail() {
     echo "FAIL: $*" >&2
@@ -51,13 +56,39 @@ windows_package_copy_deps() {
     done
 }
 
+# windows_package_signer SCRIPT URL: writes SCRIPT, which signs the file it is given in place, and prints
+# nothing; or, with no certificate given, writes nothing.
+windows_package_signer() {
+    local script=$1 url=$2
+    rm -f "$script"
+    [ -n "${ZARNAVIA_SIGN_PKCS12:-}" ] || return 0
+    [ -f "$ZARNAVIA_SIGN_PKCS12" ] || windows_package_fail "ZARNAVIA_SIGN_PKCS12: $ZARNAVIA_SIGN_PKCS12 is missing"
+    [ -f "${ZARNAVIA_SIGN_PASSWORD_FILE:-}" ] ||
+        windows_package_fail "ZARNAVIA_SIGN_PASSWORD_FILE must name the file with the certificate's password"
+    command -v osslsigncode >/dev/null || windows_package_fail "osslsigncode is missing (Debian package osslsigncode)"
+    local args=(sign -pkcs12 "$(realpath "$ZARNAVIA_SIGN_PKCS12")" -readpass "$(realpath "$ZARNAVIA_SIGN_PASSWORD_FILE")"
+                -h sha256 -n Zarnavia -i "$url")
+    [ -z "${ZARNAVIA_SIGN_TIMESTAMP:-}" ] || args+=(-ts "$ZARNAVIA_SIGN_TIMESTAMP")
+    {
+        echo 'set -euo pipefail'
+        printf 'osslsigncode'
+        printf ' %q' "${args[@]}"
+        # shellcheck disable=SC2016 # the arguments of the script written here
+        printf ' -in "$1" -out "$1.signed" >/dev/null\n'
+        # shellcheck disable=SC2016
+        echo 'mv "$1.signed" "$1"'
+    } >"$script"
+}
+
 windows_package() {
     local build qt=$2 version=$3 url=$4
     # makensis reads paths from the script's own folder: every path here is absolute.
     build=$(realpath "$1")
     local stage=$build/zarnavia-$version zip=$build/zarnavia-$version-windows-x64.zip
-    local setup=$build/zarnavia-$version-setup.exe
+    local setup=$build/zarnavia-$version-setup.exe signer=$build/windows/sign.sh
     rm -rf "$stage" "$zip" "$setup"
+    mkdir -p "$build/windows"
+    windows_package_signer "$signer" "$url"
     mkdir -p "$stage/plugins/platforms" "$stage/plugins/styles" "$stage/translations" "$stage/licences"
     cp "$build/zarnavia.exe" "$stage/"
     cp "$qt/plugins/platforms/qwindows.dll" "$stage/plugins/platforms/"
@@ -74,6 +105,9 @@ windows_package() {
     done
     # Qt's DLLs carry their symbol tables, the program its debugging information: none of it is needed to run.
     find "$stage" \( -iname '*.exe' -o -iname '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+    if [ -f "$signer" ]; then
+        bash "$signer" "$stage/zarnavia.exe" || windows_package_fail "could not sign zarnavia.exe"
+    fi
 
     # The licences: the game's, Qt's with those of what Qt bundles, and the MinGW runtime's.
     cp LICENSES/GPL-3.0-or-later.txt "$stage/licences/zarnavia-GPL-3.0-or-later.txt"
@@ -125,7 +159,9 @@ TEXT
             printf 'RMDir "$INSTDIR\\%s"\n' "${d//\//\\}"
         done
     } >"$files"
-    makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$files" \
+    local sign=()
+    [ ! -f "$signer" ] || sign=(-DSIGN="bash $signer")
+    makensis -V2 -INPUTCHARSET UTF8 "${sign[@]}" -DVERSION="$version" -DSTAGE="$stage" -DFILES="$files" \
         -DLICENCE="$stage/LICENCE.txt" -DICON="$build/windows/zarnavia.ico" -DSOURCE_URL="$url" \
         -DOUTFILE="$setup" data/windows/zarnavia.nsi >"$build/windows/makensis.log" 2>&1 || {
         cat "$build/windows/makensis.log" >&2

@@ -29,9 +29,23 @@ void endProgramWhenHidden(QWindow &window)
     });
 }
 
+// The names data/windows/zarnavia.nsi opens: one per session, one for the machine. Neither is owned: that a
+// handle is open is the whole message, and every start of the game may hold one. Where another user's game
+// made the machine's one, Windows may refuse this start a handle to it: that one still tells.
+constexpr wchar_t kOpenInSession[] = L"Local\\io.github.zarnavia.Zarnavia";
+constexpr wchar_t kOpenOnMachine[] = L"Global\\io.github.zarnavia.Zarnavia";
+
 } // namespace
 
-WindowsDesktop::WindowsDesktop() = default;
+void WindowsDesktop::HandleCloser::operator()(void *handle) const
+{
+    CloseHandle(handle);
+}
+
+WindowsDesktop::WindowsDesktop()
+    : m_openInSession(CreateMutexW(nullptr, FALSE, kOpenInSession)),
+      m_openOnMachine(CreateMutexW(nullptr, FALSE, kOpenOnMachine))
+{}
 
 WindowsDesktop::~WindowsDesktop() = default;
 

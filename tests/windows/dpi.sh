@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The portable game under Wine at a display scale of PERCENT (a fresh prefix with that many dots per inch):
-# the program is per-monitor DPI aware, so Windows does not stretch it, and Qt draws the board at the scale,
-# its client area 776 x 512 times the scale in device pixels, the outer corner by the formula; "X" ends it.
+# the program is per-monitor DPI aware, so Windows does not stretch it, and Qt draws the board at the scale
+# in the Times New Roman face, each square's number inside its square, its client area 776 x 512 times the
+# scale in device pixels, the outer corner by the formula; "X" ends it.
 # Usage: dpi.sh BUILD GAME-FOLDER PERCENT
 set -euo pipefail
 build=$1 folder=$2 percent=$3
@@ -42,6 +43,8 @@ drawn() {
 }
 for _ in $(seq 100); do drawn && break; sleep 0.1; done
 drawn || winesession_fail "the board is not drawn at $percent %"
+winesession_times_drawn "${facts[pid]}"
+winesession_squares_fit "$tmp/screen.png" "$cx" "$cy" "$percent"
 cp "$tmp/screen.png" "${WINE_SHOT:-/dev/null}" 2>/dev/null || true
 xdotool mousemove $((cx + 760 * percent / 100)) $((cy + 500 * percent / 100)) click 1
 status=0

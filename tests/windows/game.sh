@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The portable game under Wine on a private X server, Wine drawing the frame as Windows does: the window
 # (caption, client 776 x 512, outer corner by the formula, no task-bar button with a normal caption, the
-# program's X window found by WM_CLASS and process id); one flag dropped by the drop rule; Return on "7"
-# opens card 7 with its text, Return closes it, and Space opens it again at once; "X" ends the game with
-# status 0; and in a second start, so does the frame's close box.
+# program's X window found by WM_CLASS and process id); the board drawn in the Times New Roman face, each
+# square's number inside its square; one flag dropped by the drop rule; Return on "7" opens card 7 with its
+# text, Return closes it, and Space opens it again at once; "X" ends the game with status 0; and in a second
+# start, so does the frame's close box.
 # Usage: game.sh BUILD GAME-FOLDER
 set -euo pipefail
 build=$1 folder=$2
@@ -120,6 +121,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ "$(colour $((cx + 440)) $((cy + 218)))" = "$board" ] || winesession_fail "the board is not drawn"
+winesession_times_drawn "$game_pid"
+winesession_squares_fit "$tmp/screen.png" "$cx" "$cy" 100
 cp "$tmp/screen.png" "${WINE_SHOT:-/dev/null}" 2>/dev/null || true
 
 # Return on "7", which has the keyboard from the start: card 7, its text from the table.

@@ -21,11 +21,52 @@ winesession_win() {
 }
 
 # The settings every test prefix has. Wine draws the frame and caption itself, as Windows does, instead of
-# leaving them to an X window manager. "Times New Roman", which every Windows has, is Liberation Serif,
-# made to its metrics (fonts-liberation2), through Wine's font replacements.
+# leaving them to an X window manager. "Times New Roman", which every Windows has and the board asks for, is
+# Liberation Serif, made to its metrics (fonts-liberation2), under Times New Roman's own names: Qt's Windows
+# font database (DirectWrite) goes by a face's names and passes over Wine's font replacements.
 winesession_configure() {
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null &&
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f >/dev/null
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null || return
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts style file
+    mkdir -p "$fonts"
+    for style in Regular:times.ttf Bold:timesbd.ttf Italic:timesi.ttf BoldItalic:timesbi.ttf; do
+        file=${style#*:} style=${style%:*}
+        winesession_times_face "/usr/share/fonts/truetype/liberation/LiberationSerif-$style.ttf" "$fonts/$file" || return
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+            /v "$(winesession_face_name "$style") (TrueType)" /d "$file" /f >/dev/null || return
+    done
+}
+
+# winesession_face_name STYLE: Times New Roman's full name in STYLE (Regular, Bold, Italic, BoldItalic).
+winesession_face_name() {
+    case $1 in
+    Regular) echo "Times New Roman" ;;
+    BoldItalic) echo "Times New Roman Bold Italic" ;;
+    *) echo "Times New Roman $1" ;;
+    esac
+}
+
+# winesession_times_face SOURCE OUT: the Liberation Serif face SOURCE under Times New Roman's names, into OUT.
+winesession_times_face() {
+    # shellcheck disable=SC2015 # both hold, or it fails
+    command -v python3 >/dev/null && python3 -c 'import fontTools' 2>/dev/null ||
+        winesession_fail "fontTools is missing (Debian package python3-fonttools)"
+    python3 - "$1" "$2" <<'PYTHON'
+import sys
+from fontTools.ttLib import TTFont
+
+font = TTFont(sys.argv[1])
+names = font["name"]
+style = names.getDebugName(2)
+full = "Times New Roman" if style == "Regular" else "Times New Roman " + style
+postscript = "TimesNewRomanPS" + ("" if style == "Regular" else "-" + style.replace(" ", "")) + "MT"
+renamed = {1: "Times New Roman", 3: "Zarnavia tests: " + full, 4: full, 6: postscript}
+for record in names.names:
+    if record.nameID in renamed:
+        record.string = renamed[record.nameID]
+# The typographic names, where a face has them, would still say Liberation Serif.
+names.names = [record for record in names.names if record.nameID not in (16, 17, 21, 22)]
+font.save(sys.argv[2])
+PYTHON
 }
 
 # winesession_make_prefix DIR: a new prefix in DIR; its log beside it.
@@ -56,9 +97,11 @@ winesession_start() {
         (
             exec 7>>"$build/wine/prefix.lock" 2>/dev/null || { mkdir -p "$build/wine" && exec 7>>"$build/wine/prefix.lock"; }
             flock 7
-            [ -f "$prefix/.made" ] && exit 0
+            # Made again when the settings above change.
+            stamp=$(sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1)
+            [ "$(cat "$prefix/.made" 2>/dev/null)" = "$stamp" ] && exit 0
             winesession_make_prefix "$prefix"
-            touch "$prefix/.made"
+            echo "$stamp" >"$prefix/.made"
         ) || exit 1
     fi
     export WINEPREFIX=$prefix
@@ -69,6 +112,60 @@ winesession_start() {
 
 winesession_probe() {
     wine "$WINESESSION_BUILD/winprobe.exe" "$@"
+}
+
+# winesession_times_drawn PID: process PID draws in the prefix's Times New Roman face: DirectWrite resolves
+# bold "Times New Roman" to it, and the process has mapped its file, as Qt's text engine does to draw it.
+winesession_times_drawn() {
+    local out
+    out=$(mktemp)
+    winesession_probe font "$(winesession_win "$out")" "Times New Roman"
+    grep -qx 'dwrite.fullname=Times New Roman Bold' "$out" ||
+        winesession_fail "DirectWrite does not give the Times New Roman face: $(tr '\n' ' ' <"$out")"
+    rm -f "$out"
+    winesession_probe fontfiles "$(winesession_win "$out")" "$1"
+    grep -qix 'file[0-9]*=.*\\windows\\fonts\\timesbd\.ttf' "$out" ||
+        winesession_fail "the game has not read the Times New Roman face; its font files: $(tr '\n' ' ' <"$out")"
+    rm -f "$out"
+}
+
+# winesession_squares_fit SCREEN CX CY PERCENT: in the screenshot SCREEN of the board, its client area's corner
+# at CX, CY and drawn at PERCENT, every numbered square shows its number, and no number reaches within two
+# device pixels of its square's edge.
+winesession_squares_fit() {
+    local table
+    table=$(mktemp)
+    winesession_probe squares "$(winesession_win "$table")"
+    python3 - "$@" "$table" <<'PYTHON' || winesession_fail "the squares' numbers do not fit at $4 %"
+import subprocess
+import sys
+
+screen, cx, cy, percent, table = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+ppm = subprocess.run(["convert", screen, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+magic, size, depth, pixels = ppm.split(b"\n", 3)
+width = int(size.split()[0])
+scale = percent / 100 / 15  # device pixels per twip
+faults = []
+for line in open(table, encoding="utf-8"):
+    key, value = line.rstrip("\n").split("=")
+    left, top, w, h, *fill = map(int, value.split())
+    x0, y0 = cx + round(left * scale) + 2, cy + round(top * scale) + 2
+    x1, y1 = cx + round((left + w) * scale) - 3, cy + round((top + h) * scale) - 3
+
+    def ink(x, y):
+        i = 3 * (y * width + x)
+        return sum(abs(a - b) for a, b in zip(pixels[i : i + 3], fill)) > 90
+
+    edge = [(x, y) for x in range(x0, x1 + 1) for y in (y0, y1)] + [(x, y) for y in range(y0, y1 + 1) for x in (x0, x1)]
+    if not any(ink(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)):
+        faults.append(key[1:] + " shows no number")
+    elif any(ink(x, y) for x, y in edge):
+        faults.append(key[1:] + " is drawn up to its edge")
+if faults:
+    print("; ".join(faults), file=sys.stderr)
+    sys.exit(1)
+PYTHON
+    rm -f "$table"
 }
 
 # winesession_start_offset SW SH OW OH: where the start-position formula, in twips in the game and here in

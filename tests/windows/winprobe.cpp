@@ -7,22 +7,32 @@
 //   env NAME=VALUE... -- EXE [ARG...]
 //                          runs EXE with those variables set, sharing the console, and exits with its status;
 //                          Wine does not hand QT_* variables on from Unix
+//   line COMMAND-LINE      runs the command line as it is written and exits with its status, as cmd would;
+//                          Wine quotes an argument with a space, which an installer's /D= must not have
 //   windows PID OUT        the visible top-level windows of process PID, the newest last
 //   clipboard OUT          the clipboard's text
+//   registry OUT KEY       the text and number values of HKEY_LOCAL_MACHINE\KEY, in its 64-bit view;
+//                          reg prints them in the console's code page, which has no Cyrillic
 //   plain OUT              a plain Win32 window with the game's frame styles, placed by the formula before it
 //                          is shown: its rectangles before and after showing
 //   font OUT FAMILY        what GDI and DirectWrite give for bold FAMILY
+//   fontfiles OUT PID      the font files that process PID has mapped, as its text engine reads faces
 //   card OUT BUTTON        the title and text of the card that BUTTON opens, from the game's table
+//   squares OUT            the numbered squares from the game's table: number, rectangle in twips, fill
+#include "board/core/boardlayout.h"
 #include "cards/core/cardtable.h"
 
 #include <windows.h>
 
 #include <dwrite.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -174,6 +184,20 @@ int env(int argc, wchar_t **argv)
     return statusOf(process);
 }
 
+int line(const wchar_t *commandLine)
+{
+    std::wstring command = commandLine;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::fprintf(stderr, "winprobe: cannot run %ls (error %lu)\n", commandLine, GetLastError());
+        return 125;
+    }
+    return statusOf(process);
+}
+
 int run(const wchar_t *out, int argc, wchar_t **argv)
 {
     PROCESS_INFORMATION process{};
@@ -204,6 +228,27 @@ int clipboard(const wchar_t *out)
         report.add("text", utf8(oneLine));
     }
     CloseClipboard();
+    return 0;
+}
+
+int registry(const wchar_t *out, const wchar_t *path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return 1;
+    Report report(out);
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256] = {};
+        BYTE data[4096] = {};
+        DWORD nameSize = 256, dataSize = sizeof data - sizeof(wchar_t), type = 0;
+        if (RegEnumValueW(key, index, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
+            break;
+        if (type == REG_SZ || type == REG_EXPAND_SZ)
+            report.add(utf8(name), utf8(reinterpret_cast<const wchar_t *>(data)));
+        else if (type == REG_DWORD)
+            report.add(utf8(name), *reinterpret_cast<const DWORD *>(data));
+    }
+    RegCloseKey(key);
     return 0;
 }
 
@@ -319,6 +364,35 @@ int font(const wchar_t *out, const wchar_t *family)
     return 0;
 }
 
+int fontFiles(const wchar_t *out, DWORD pid)
+{
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process)
+        return 1;
+    Report report(out);
+    std::vector<std::wstring> seen;
+    MEMORY_BASIC_INFORMATION region{};
+    for (auto *address = static_cast<BYTE *>(nullptr);
+         VirtualQueryEx(process, address, &region, sizeof region) == sizeof region;
+         address = static_cast<BYTE *>(region.BaseAddress) + region.RegionSize) {
+        wchar_t name[MAX_PATH] = {};
+        if (region.Type != MEM_MAPPED || !GetMappedFileNameW(process, region.BaseAddress, name, MAX_PATH))
+            continue;
+        std::wstring file = name;
+        std::wstring lower = file;
+        for (wchar_t &c : lower)
+            c = wchar_t(std::towlower(c));
+        const bool font = lower.ends_with(L".ttf") || lower.ends_with(L".otf") || lower.ends_with(L".ttc");
+        if (font && std::find(seen.begin(), seen.end(), file) == seen.end())
+            seen.push_back(file);
+    }
+    CloseHandle(process);
+    report.add("count", (long long)seen.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        report.add("file" + std::to_string(i), utf8(seen[i]));
+    return 0;
+}
+
 std::string oneLine(std::string_view text)
 {
     std::string result;
@@ -338,6 +412,23 @@ int card(const wchar_t *out, const wchar_t *button)
     return 0;
 }
 
+int squares(const wchar_t *out)
+{
+    Report report(out);
+    for (const zarnavia::BoardSquare &square : zarnavia::kSquares) {
+        const zarnavia::SquareLook &look = zarnavia::squareLook(square.kind);
+        if (look.framed)
+            continue;
+        const zarnavia::TwipRect &r = square.rect;
+        report.add("s" + std::to_string(square.number),
+                   std::to_string(int(r.left)) + " " + std::to_string(int(r.top)) + " " +
+                       std::to_string(int(r.width)) + " " + std::to_string(int(r.height)) + " " +
+                       std::to_string(look.fill.red) + " " + std::to_string(look.fill.green) + " " +
+                       std::to_string(look.fill.blue));
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -348,6 +439,8 @@ int wmain(int argc, wchar_t **argv)
         return run(argv[2], argc - 3, argv + 3);
     if (command == L"env")
         return env(argc - 2, argv + 2);
+    if (command == L"line" && argc == 3)
+        return line(argv[2]);
     if (command == L"windows" && argc == 4) {
         Report report(argv[3]);
         describeAll(report, DWORD(std::wcstoul(argv[2], nullptr, 10)));
@@ -355,14 +448,21 @@ int wmain(int argc, wchar_t **argv)
     }
     if (command == L"clipboard" && argc == 3)
         return clipboard(argv[2]);
+    if (command == L"registry" && argc == 4)
+        return registry(argv[2], argv[3]);
     if (command == L"plain" && argc == 3)
         return plain(argv[2]);
     if (command == L"font" && argc == 4)
         return font(argv[2], argv[3]);
+    if (command == L"fontfiles" && argc == 4)
+        return fontFiles(argv[2], DWORD(std::wcstoul(argv[3], nullptr, 10)));
+    if (command == L"squares" && argc == 3)
+        return squares(argv[2]);
     if (command == L"card" && argc == 4)
         return card(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | windows "
-                         "PID OUT | clipboard OUT | plain OUT | "
-                         "font OUT FAMILY | card OUT BUTTON\n");
+    std::fprintf(stderr, "usage: winprobe run OUT EXE [ARG...] | env NAME=VALUE... -- EXE [ARG...] | line "
+                         "COMMAND-LINE | windows PID OUT | clipboard OUT | registry OUT "
+                         "KEY | plain OUT | "
+                         "font OUT FAMILY | fontfiles OUT PID | card OUT BUTTON | squares OUT\n");
     return 2;
 }
