@@ -127,8 +127,9 @@ shot before-card
 mark=$(lines)
 click $((cx + 760)) $((cy + 476))
 logged_after 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@' "$mark"
-card=$(awk -v from=$((mark + 1)) 'NR >= from && match($0, /xdg_toplevel@[0-9]+\.set_parent/) {
-    print substr($0, RSTART, RLENGTH); exit }' <(weston_log) | cut -d. -f1)
+# awk reads the log to its end: one that stopped at the first match would cut the trace's sed off with SIGPIPE.
+card=$(awk -v from=$((mark + 1)) '!found && NR >= from && match($0, /xdg_toplevel@[0-9]+\.set_parent/) {
+    print substr($0, RSTART, RLENGTH); found = 1 }' <(weston_log) | cut -d. -f1)
 for _ in $(seq 100); do
     away
     shot card
@@ -163,15 +164,13 @@ alive "after minimise"
 cx=$((wx + 3)) cy=$((wy + 30))
 
 click $((cx + 760)) $((cy + 500))
-xsession_wait_exit "$XSESSION_GAME" 10 || weston_fail "X did not end the game"
-[ "$XSESSION_STATUS" = 0 ] || weston_fail "exit status $XSESSION_STATUS after X"
+weston_game_ends X
 
 # The close button at the right end of Qt's title bar.
 weston_start_game "$game"
 board_at 782
 click $((wx + 782 - 20)) $((wy + 15))
-xsession_wait_exit "$XSESSION_GAME" 10 || weston_fail "the close button did not end the game"
-[ "$XSESSION_STATUS" = 0 ] || weston_fail "exit status $XSESSION_STATUS after the close button"
+weston_game_ends "the close button"
 # An output smaller than the board: weston puts the window at its top left corner.
 weston_start_on_x 760 500
 export DISPLAY=$WESTON_X
@@ -187,4 +186,4 @@ click_logged $((782 - 40)) 15 'set_window_geometry\(0, 0, 760, 500\)'
 alive "after maximise on a small output"
 click_logged $((760 - 40)) 15 'set_window_geometry\(0, 0, 782, 545\)'
 alive "after restore on a small output"
-echo "PASS: on native Wayland a flag drags, maximise and minimise keep the game, the card is modal, X and close end it with 0; maximise fits a small output"
+weston_pass "on native Wayland a flag drags, maximise and minimise keep the game, the card is modal, X and close end it with 0; maximise fits a small output"

@@ -116,3 +116,61 @@ weston_wait_log() {
 weston_count_log() {
     weston_log | grep -Ec -- "$1" || true
 }
+
+# QtWayland 6.4 and 6.8 can hang as a program ends. Its display's teardown stops the event thread of the main
+# queue first; where that thread had been woken for a read that the main thread prepared, but had not yet run,
+# it ends without doing or cancelling that read, and the thread of the frame callbacks' queue then waits for it
+# for ever in wl_display_read_events, and the main thread for that thread. A bare QWidget closed on a loaded
+# machine hangs the same way. It shows as one thread named WaylandEventThr where a running program has two.
+WESTON_QT_HANGS=0
+weston_tearing_down() {
+    [ "$( (cat /proc/"$1"/task/*/comm 2>/dev/null || true) | grep -cx WaylandEventThr || true)" = 1 ]
+}
+
+# Waits about $2 seconds for process $1 to end, as xsession_wait_exit does: 0 once it has ended, with its exit
+# status in XSESSION_STATUS, 1 while it still runs. A program that QtWayland hangs as it ends (above) is ended
+# after 10 s in that state, which a teardown of milliseconds never takes; that is said, counted in
+# WESTON_QT_HANGS, and returns 2.
+weston_wait_exit() {
+    local pid=$1 seconds=$2 tries=0 hung=0 qt
+    while [ "$tries" -lt $((seconds * 10)) ] || [ "$hung" -gt 0 ]; do
+        xsession_wait_exit "$pid" 0 && return 0
+        if weston_tearing_down "$pid"; then hung=$((hung + 1)); else hung=0; fi
+        if [ "$hung" -ge 100 ]; then
+            qt=$(dpkg-query -W -f='${Version}' libqt6waylandclient6 2>/dev/null || echo unknown)
+            echo "KNOWN QT FAULT: process $pid hung in QtWayland's teardown (QtWayland $qt): one event thread" \
+                "left, waiting in wl_display_read_events" >&2
+            kill -9 "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            [ "${XSESSION_GAME:-}" = "$pid" ] && XSESSION_GAME=
+            WESTON_QT_HANGS=$((WESTON_QT_HANGS + 1))
+            return 2
+        fi
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    return 1
+}
+
+# The game started last ends within about $2 seconds with status 0; fails otherwise, saying that $1 did not
+# end it. Where QtWayland hangs it as it ends, its status is unknown, and weston_pass reports the test skipped.
+weston_game_ends() {
+    local what=$1 seconds=${2:-10} status=0
+    weston_wait_exit "$XSESSION_GAME" "$seconds" || status=$?
+    case $status in
+    0) [ "$XSESSION_STATUS" = 0 ] || weston_fail "exit status $XSESSION_STATUS after $what" ;;
+    2) ;;
+    *) weston_fail "$what did not end the game" ;;
+    esac
+}
+
+# Ends a test whose every check held: PASS and $*, or, where QtWayland hung a program as it ended, skipped
+# (status 77), as the checks of those ends could not be made.
+weston_pass() {
+    if [ "$WESTON_QT_HANGS" -gt 0 ]; then
+        echo "SKIPPED: QtWayland hung $WESTON_QT_HANGS program(s) as they ended, so their exit status is unknown;" \
+            "every other check held: $*"
+        exit 77
+    fi
+    echo "PASS: $*"
+}

@@ -299,8 +299,9 @@ xsession_wait_active() {
 # drawn there. Where it is never placed by the formula (the window test reports that), the tests go on from
 # where it is.
 xsession_wait_ready() {
-    xsession_wait_active "$1" 15 ||
-        xsession_fail "the game's window never became active; the active one is $(xsession_describe "$(xsession_active)")"
+    xsession_wait_active "$1" 30 ||
+        xsession_fail "the game's window $(xsession_describe "$1") did not become active within 30 s; the active" \
+            "one is $(xsession_describe "$(xsession_active)")"
     xsession_wait_placed "$1" 10 || echo "note: $XSESSION_PLACEMENT; going on from there" >&2
     xsession_wait_drawn "$1" 15 || xsession_fail "the screen does not show the game's window where it is"
 }

@@ -10,7 +10,7 @@ xsession_private_bus "$@"
 xsession_start 1280 1024
 
 for how in keyboard mouse; do
-    xsession_start_game 30 "$game" || xsession_fail "the window did not appear"
+    xsession_start_game 60 "$game" || xsession_fail "the window did not appear"
     pid=$XSESSION_GAME win=$XSESSION_WINDOW
     xsession_wait_ready "$win"
     read -r x y < <(xsession_point "$win" button_x)

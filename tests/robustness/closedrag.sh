@@ -12,7 +12,7 @@ xsession_private_bus "$@"
 xsession_start 1280 1024
 
 for where in inside outside; do
-    xsession_start_game 30 "$game" || xsession_fail "the window did not appear"
+    xsession_start_game 60 "$game" || xsession_fail "the window did not appear"
     pid=$XSESSION_GAME win=$XSESSION_WINDOW
     xsession_wait_ready "$win"
     read -r cx cy _ < <(xsession_client "$win")

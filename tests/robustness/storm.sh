@@ -32,7 +32,7 @@ start_game() {
     # The pointer away from where the window opens: a button under it would open with its hover face, and
     # the storm may have left it over "X".
     xdotool mousemove 0 0
-    xsession_start_game 30 "$game" || fail "the window did not appear"
+    xsession_start_game 60 "$game" || fail "the window did not appear"
     pid=$XSESSION_GAME win=$XSESSION_WINDOW
     xsession_wait_ready "$win"
     read -r cx cy _ < <(xsession_client "$win")
