@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G RPM` from the build directory into OUT, read back with rpm -qip and rpm -qlp: the architecture that
-# COMPILER builds for, the game's licence, summary, description and group, the usual file name, the serif and the sans-serif fonts by the
-# capability that RPM distributions share, and no folder that other packages own as well.
+# COMPILER builds for, the game's licence, summary, description and group, the usual file name, the serif and
+# the sans-serif fonts by the capability that RPM distributions share, and no folder that other packages own
+# as well.
 # Exits 77 (skipped) where rpmbuild is not installed.
 set -euo pipefail
 build=$1 out=$2 version=$3 app_id=$4 gamesdir=$5 compiler=$6
