@@ -97,6 +97,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZARNAVIA_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The packages are labelled with the architecture the program is built for, which in a cross build
+# (tools/arm64) is not the one of the machine whose dpkg and uname cpack would ask. dpkg-architecture names
+# the Debian architecture of the compiler's multiarch triplet (aarch64-linux-gnu: arm64).
+find_program(ZARNAVIA_DPKG_ARCHITECTURE dpkg-architecture)
+if(CMAKE_LIBRARY_ARCHITECTURE AND ZARNAVIA_DPKG_ARCHITECTURE)
+    execute_process(COMMAND ${ZARNAVIA_DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                    COMMAND_ERROR_IS_FATAL ANY)
+endif()
 # dpkg-shlibdeps adds the libraries the binary links, libqt6svg6 with the SVG icon engine among them;
 # named here are the fonts. The board and the buttons are set in Liberation Serif, fontconfig's Times New
 # Roman: Debian 12 has its version 2 in fonts-liberation2, Debian 13 in fonts-liberation (1:2.1.5), with
@@ -115,6 +124,8 @@ set(CPACK_PACKAGE_RELOCATABLE OFF)
 # No /usr/lib/.build-id links, whose folders every package would share.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define _build_id_links none")
 set(CPACK_RPM_PACKAGE_RELEASE 1)
+# RPM names an architecture by the processor, as the compiler targets it (aarch64, x86_64).
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_RPM_PACKAGE_LICENSE GPL-3.0-or-later)
 set(CPACK_RPM_PACKAGE_GROUP Amusements/Games)
 set(CPACK_RPM_PACKAGE_SUMMARY "Board game for children about the history of science and invention")

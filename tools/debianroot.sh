@@ -105,7 +105,9 @@ debianroot_unpack() {
     local release=$1 dir=$2 tarball work
     tarball=$(debianroot_pristine "$release") || exit 1
     work=$(mktemp -d "$dir.tmp.XXXXXX")
-    if ! tar --numeric-owner -C "$work" -xpf "$tarball"; then
+    # The device nodes are left out: entering a root mounts the machine's /dev over them, and in a user
+    # namespace of its own (tools/arm64) tar could not make them.
+    if ! tar --numeric-owner --exclude='./dev/*' -C "$work" -xpf "$tarball"; then
         rm -rf "$work"
         debianroot_fail "could not unpack $tarball"
     fi
@@ -174,10 +176,12 @@ debianroot_enter() {
         }
         trap undo EXIT
         trap "exit 130" INT TERM HUP
-        put() { mkdir -p "$2"; mount "${@:3}" "$1" "$2"; mounted+=("$2"); }
+        put() { mkdir -p "$2"; mount "${@:3}" "$1" "$2" || return; mounted+=("$2"); }
         put proc "$root/proc" -t proc
-        put sysfs "$root/sys" -t sysfs
-        put /dev "$root/dev" --bind
+        # In a user namespace of its own (tools/arm64), which may mount no sysfs and bind no /dev without
+        # the mounts below it, both are bound with everything below them.
+        put sysfs "$root/sys" -t sysfs 2>/dev/null || put /sys "$root/sys" --rbind
+        put /dev "$root/dev" --bind 2>/dev/null || put /dev "$root/dev" --rbind
         put devpts "$root/dev/pts" -t devpts -o newinstance,ptmxmode=0666,mode=0620
         mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx" && mounted+=("$root/dev/ptmx")
         put shm "$root/dev/shm" -t tmpfs -o mode=1777

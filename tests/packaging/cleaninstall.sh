@@ -6,6 +6,8 @@
 # is a proportional face with Cyrillic: no monospace face is ever opened. Each file is judged by fontconfig's
 # own description of it (fc-query: spacing and languages), not by its name. The screen with the card is kept
 # in OUT/card7.png.
+# A .deb of another architecture (arm64 on amd64) installs into a copy with that architecture added; its
+# program runs through the emulator that the caller's binfmt_misc names (tools/arm64 check: qemu).
 # Needs root; mmdebstrap and the network the first time, for the pristine root that tools/debianroot.sh
 # keeps; strace and fc-query; and what the X sessions of the tests need.
 # Usage: cleaninstall.sh DEBS SOURCE OUT
@@ -40,8 +42,12 @@ archives=$(debianroot_cache)/archives-$release
 mkdir -p "$archives"
 cp "$archives"/*.deb "$copy/var/cache/apt/archives/" 2>/dev/null || true
 cp "${debs[0]}" "$copy/tmp/zarnavia.deb"
-if ! debianroot_enter "$copy" -- bash -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends /tmp/zarnavia.deb' >"$out/install.log" 2>&1; then
+arch=$(dpkg-deb -f "${debs[0]}" Architecture)
+foreign=
+[ "$arch" = all ] || [ "$arch" = "$(dpkg --print-architecture)" ] || foreign=$arch
+if ! debianroot_enter "$copy" -- bash -c '{ [ -z "$1" ] || dpkg --add-architecture "$1"; } &&
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends /tmp/zarnavia.deb' install "$foreign" >"$out/install.log" 2>&1; then
     tail -n 20 "$out/install.log" >&2
     xsession_fail "the .deb does not install on a clean $release with its Depends"
 fi
@@ -94,4 +100,4 @@ while read -r font; do
 done <"$out/fonts"
 [ -z "$bad" ] || xsession_fail "on a clean $release, the program opened:
 $bad(packages: $(tr '\n' ' ' <"$out/packages"))"
-echo "PASS ($release): card 7 opened with $(wc -l <"$out/fonts") font files, all proportional with Cyrillic"
+echo "PASS ($release, $arch): card 7 opened with $(wc -l <"$out/fonts") font files, all proportional with Cyrillic"

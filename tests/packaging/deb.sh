@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `cpack -G DEB` from the build directory into OUT: one .deb for /usr whose Depends name the Qt libraries
+# `cpack -G DEB` from the build directory into OUT: one .deb for /usr, of the architecture that COMPILER builds
+# for, whose Depends name the Qt libraries
 # and the fonts, with the program in /usr/games, its manual page, the menu entry under the application id,
 # and a machine-readable copyright file with the game's licence.
 set -euo pipefail
-build=$1 out=$2 version=$3 app_id=$4
+build=$1 out=$2 version=$3 app_id=$4 compiler=$5
 
 . "$(dirname "$0")/common.sh"
 
 cpack_one DEB "$build" "$out"
 deb=$PACKAGE
-arch=$(dpkg --print-architecture)
+# The architecture the compiler builds for, which a cross build does not share with this machine.
+arch=$(dpkg-architecture -t "$("$compiler" -dumpmachine)" -qDEB_HOST_ARCH 2>/dev/null)
 [ "$(basename "$deb")" = "zarnavia_${version}_$arch.deb" ] || fail "the package is called $(basename "$deb")"
 
 field() { dpkg-deb -f "$deb" "$1"; }

@@ -3,12 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A packager's configure, with the tests off and Qt Test out of reach, succeeds and plans to build the
 # game, and neither a test nor a benchmark nor the contact-sheet tool.
+# TOOLCHAIN, if given, is the toolchain file of the build under test (a cross build's), used here too.
 set -euo pipefail
-source=$1
+source=$1 toolchain=${2:-}
 . "$(dirname "$0")/common.sh"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cmake -S "$source" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    ${toolchain:+"-DCMAKE_TOOLCHAIN_FILE=$toolchain"} \
     -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=TRUE >"$out/configure.log" 2>&1 || {
     cat "$out/configure.log" >&2
     fail "the configure without Qt Test failed"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Zarnavia developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `cpack -G RPM` from the build directory into OUT, read back with rpm -qip and rpm -qlp: the game's
-# licence, summary, description and group, the usual file name, the serif and the sans-serif fonts by the
-# capability that RPM distributions share, and no folder that other packages own as well.
+# `cpack -G RPM` from the build directory into OUT, read back with rpm -qip and rpm -qlp: the architecture that
+# COMPILER builds for, the game's licence, summary, description and group, the usual file name, the serif and
+# the sans-serif fonts by the capability that RPM distributions share, and no folder that other packages own
+# as well.
 # Exits 77 (skipped) where rpmbuild is not installed.
 set -euo pipefail
-build=$1 out=$2 version=$3 app_id=$4 gamesdir=$5
+build=$1 out=$2 version=$3 app_id=$4 gamesdir=$5 compiler=$6
 . "$(dirname "$0")/common.sh"
 if ! command -v rpmbuild >/dev/null || ! command -v rpm >/dev/null; then
     echo "rpmbuild is not installed (Debian package rpm): no RPM to check"
@@ -18,7 +19,9 @@ package=$PACKAGE
 arch=$(rpm -qp --qf '%{ARCH}' "$package" 2>/dev/null)
 release=$(rpm -qp --qf '%{RELEASE}' "$package" 2>/dev/null)
 [ "$(basename "$package")" = "zarnavia-$version-$release.$arch.rpm" ] || fail "the package is called $(basename "$package")"
-[ "$arch" = "$(uname -m)" ] || fail "the architecture is $arch"
+# The processor the compiler builds for, which a cross build does not share with this machine.
+target=$("$compiler" -dumpmachine)
+[ "$arch" = "${target%%-*}" ] || fail "the architecture is $arch, and the program is built for ${target%%-*}"
 
 info=$(rpm -qip "$package" 2>/dev/null)
 echo "$info"
