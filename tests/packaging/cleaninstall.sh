@@ -45,6 +45,7 @@ cp "${debs[0]}" "$copy/tmp/zarnavia.deb"
 arch=$(dpkg-deb -f "${debs[0]}" Architecture)
 foreign=
 [ "$arch" = all ] || [ "$arch" = "$(dpkg --print-architecture)" ] || foreign=$arch
+# shellcheck disable=SC2016 # expanded by the shell inside the root
 if ! debianroot_enter "$copy" -- bash -c '{ [ -z "$1" ] || dpkg --add-architecture "$1"; } &&
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -qq --no-install-recommends /tmp/zarnavia.deb' install "$foreign" >"$out/install.log" 2>&1; then
