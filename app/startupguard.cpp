@@ -12,6 +12,8 @@
 #include <QtCore/QWaitCondition>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +22,7 @@
 #ifdef ZARNAVIA_LINUX_DESKTOPS
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -69,6 +72,23 @@ std::string variable(const char *name)
 {
     const char *value = std::getenv(name);
     return value ? std::string(value) : std::string();
+}
+
+// The processor time in nanoseconds that the program's threads other than the calling one have used: it rises
+// while the start makes progress, however little of the processor it gets, and stands while the start waits.
+// Where it is not known, 0: the deadline then counts from the start.
+std::int64_t othersProcessorTime()
+{
+#ifdef ZARNAVIA_LINUX_DESKTOPS
+    timespec process{};
+    timespec own{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process) != 0 ||
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own) != 0)
+        return 0;
+    return (std::int64_t(process.tv_sec) - own.tv_sec) * 1'000'000'000 + (process.tv_nsec - own.tv_nsec);
+#else
+    return 0;
+#endif
 }
 
 void holdOutput()
@@ -187,15 +207,27 @@ StartupGuard::StartupGuard(int argc, char **argv)
         holdOutput();
         previousHandler = qInstallMessageHandler(holdMessage);
     }
-    const QDeadlineTimer deadline{std::chrono::seconds(kStartDeadlineSeconds)};
-    m_watchdog.reset(QThread::create([deadline, line = silentStartLine(request.view())] {
+    m_watchdog.reset(QThread::create([line = silentStartLine(request.view())] {
+        using namespace std::chrono_literals;
+        const auto fullWait = std::chrono::seconds(kStartDeadlineSeconds);
+        QDeadlineTimer deadline{fullWait};
+        std::int64_t used = othersProcessorTime();
         QMutexLocker locker(&watchLock);
-        while (!released)
-            if (!startOver.wait(&watchLock, deadline) && !released) {
+        while (!released) {
+            startOver.wait(&watchLock, QDeadlineTimer(1s));
+            if (released)
+                break;
+            // A millisecond of work since the last time counted starts the wait afresh; the two clocks, read
+            // one after the other, differ by far less where nothing works.
+            if (const std::int64_t now = othersProcessorTime(); now - used >= 1'000'000) {
+                used = now;
+                deadline.setRemainingTime(fullWait);
+            } else if (deadline.hasExpired()) {
                 // Held too: a fatal message that comes now is not written as well.
                 heldLock.lock();
                 endWith(line);
             }
+        }
     }));
     // Named, so that a test can see the start end: the thread leaves as the event loop is reached.
     m_watchdog->setObjectName(QStringLiteral("startupguard"));

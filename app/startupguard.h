@@ -14,9 +14,9 @@ namespace zarnavia {
 // Qt for X11 wherever an X display answers, else native Wayland, unless the user names a platform
 // (QT_QPA_PLATFORM, or -platform, which Qt reads itself), and keeps the start quiet (app/posix/). While the
 // toolkit starts, its messages are held back; a fatal one, which would abort the program, ends it instead
-// with one line and status 1, and so does a start that has not reached the event loop within
-// kStartDeadlineSeconds, such as one waiting for a display that never answers. Once the start is over, the
-// messages held back go out as the toolkit would have written them, and later ones go out at once.
+// with one line and status 1, and so does a start that has waited kStartDeadlineSeconds for the event loop
+// with none of its threads at work, such as one waiting for a display that never answers. Once the start is
+// over, the messages held back go out as the toolkit would have written them, and later ones go out at once.
 class StartupGuard
 {
 public:

@@ -10,8 +10,9 @@ namespace zarnavia {
 
 // The start-up guard's rules: its lines for a start that fails or hangs, and what keeps a start quiet.
 
-// How long the start, from the program's start to its event loop, may wait for a display: one that
-// answers within 10 s, however slowly, starts, and one that stays silent ends the start within 20 s.
+// How long the start, on its way from the program's start to its event loop, may wait for a display with no
+// thread of the program at work: one that answers within 10 s, however slowly, starts, and one that stays
+// silent ends the start within 20 s. A start that is slow because it gets little of the processor goes on.
 inline constexpr int kStartDeadlineSeconds = 15;
 
 // What the start asks of the toolkit, as its lines name it. The toolkit reads the command line itself;
@@ -38,7 +39,7 @@ std::string failedStartLine(const std::vector<std::string> &messages, std::strin
 // as Qt's Wayland plugin does where the connection breaks.
 bool endsTheProgram(std::string_view message);
 
-// The one line for a start that has not reached its event loop within kStartDeadlineSeconds: the displays
+// The one line for a start that has waited kStartDeadlineSeconds for its event loop: the displays
 // that the toolkit is waiting for.
 std::string silentStartLine(const StartRequest &request);
 
