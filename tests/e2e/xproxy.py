@@ -18,27 +18,7 @@ import sys
 import threading
 import time
 
-
-def listen(first):
-    for number in range(first, first + 100):
-        path = f"/tmp/.X11-unix/X{number}"
-        if os.path.exists(path) or f"@{path}" in open("/proc/net/unix").read():
-            continue
-        # The lock file an X server takes, so that no Xvfb started later takes the number too.
-        try:
-            lock = os.open(f"/tmp/.X{number}-lock", os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
-        except FileExistsError:
-            continue
-        os.write(lock, b"%10d\n" % os.getpid())
-        os.close(lock)
-        atexit.register(os.unlink, f"/tmp/.X{number}-lock")
-        server = socket.socket(socket.AF_UNIX)
-        try:
-            server.bind(path)
-        except OSError:
-            continue
-        return server, number, path
-    sys.exit("no free X display number")
+from silentserver import listen_x11
 
 
 def receive(connection, count):
@@ -88,7 +68,7 @@ def serve(client, target, mode, seconds):
 
 
 def main(first, target, mode, seconds):
-    listener, number, path = listen(first)
+    listener, number, path = listen_x11(first)
     listener.listen(16)
     atexit.register(os.unlink, path)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
