@@ -18,7 +18,9 @@ import sys
 import threading
 import time
 
-from silentserver import listen_x11
+# The tests write nothing into the source tree, no compiled module either.
+sys.dont_write_bytecode = True
+from silentserver import listen_x11  # noqa: E402
 
 
 def receive(connection, count):
