@@ -133,6 +133,7 @@ scales="QT_SCREEN_SCALE_FACTORS=L=1;R=2;screen=1"
 expect_placed "two monitors at scales 1 and 2, opened on the primary" 0 0 1280 1024 "$scales"
 pid=$XSESSION_GAME win=$XSESSION_WINDOW
 xsession_wait_active "$win" 15 || xsession_fail "the game's window never became active"
+xsession_wait_settled "$pid" 60 || xsession_fail "the game did not settle after its start"
 wmctrl -i -r "$win" -e 0,1400,100,-1,-1
 # Under the sanitizers on a loaded machine the game takes seconds to handle the move.
 size=
@@ -144,7 +145,7 @@ for _ in $(seq 600); do
 done
 # shellcheck disable=SC2015 # both hold, or it fails
 [ "$w" = $((2 * XSESSION_CLIENT_WIDTH)) ] && [ "$h" = $((2 * XSESSION_CLIENT_HEIGHT)) ] ||
-    xsession_fail "moved to the monitor at scale 2, the client area is $size device pixels, not twice 776 x 512"
+    xsession_fail "moved to the monitor at scale 2, the client area is $size device pixels at ($cx, $cy), not twice 776 x 512"
 echo "ok: moved to the monitor at scale 2: the client area is $size device pixels at ($cx, $cy)"
 
 # at2 POINT: the screen position of the named point at ratio 2.

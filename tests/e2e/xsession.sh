@@ -272,6 +272,24 @@ xsession_wait_placed() {
     return 1
 }
 
+# Waits about $2 seconds (10) until the game's process $1 has settled: it has used no processor time for half a
+# second, as a game that nobody touches does once its window is placed and drawn. A player moves a window
+# that has settled; one moved sooner may still be placed.
+xsession_wait_settled() {
+    local pid=$1 seconds=${2:-10} last="" now quiet=0
+    for _ in $(seq $((seconds * 10))); do
+        now=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || return 1
+        if [ "$now" = "$last" ]; then
+            quiet=$((quiet + 1))
+            [ "$quiet" -ge 5 ] && return 0
+        else
+            quiet=0 last=$now
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 # Prints the window that the window manager calls active (_NET_ACTIVE_WINDOW), as a decimal id like
 # xdotool's; 0 for none.
 xsession_active() {
