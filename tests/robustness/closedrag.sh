@@ -34,7 +34,10 @@ for where in inside outside; do
     xsession_wait_exit "$pid" 10 && ended=yes
     xdotool mouseup 1
     if [ "$ended" != yes ]; then
-        why="the active window is $(xsession_describe "$(xsession_active)"), the game's is $(xsession_describe "$win")"
+        why="the active window is $(xsession_describe "$(xsession_active)"), the game's is $(xsession_describe "$win"),"
+        # Whether the close reached the game (its window gone or unmapped, the program still ending) or not.
+        why+=" $(xwininfo -id "$win" 2>/dev/null | sed -n 's/^  Map State: //p' || echo gone); its threads:"
+        why+=" $(for task in /proc/"$pid"/task/*; do printf '%s:%s ' "$(cat "$task/comm")" "$(cut -d' ' -f3 "$task/stat")"; done 2>/dev/null)"
         kill "$pid"
         xsession_fail "closing during the drag ($where) did not end the game; $why"
     fi
