@@ -3,8 +3,6 @@
 #include "app/desktop.h"
 
 #include "app/core/frameplacement.h"
-#include "app/core/windowstartposition.h"
-#include "board/core/twiprect.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -30,14 +28,10 @@ void Desktop::placeAtStart(QWidget &window)
     if (!screen)
         return;
     const QRect area = screen->geometry();
+    // In logical pixels throughout, the frame counted in the outer size.
     const QSize outer = window.frameGeometry().size();
-    const auto twips = [](int pixels) { return float(pixels * kTwipsPerPixel); };
-    const StartPosition start = windowStartPosition(twips(area.width()), twips(area.height()),
-                                                    twips(outer.width()), twips(outer.height()));
-    // By the formula, yet with the whole caption on the screen.
     const DevicePoint corner =
-        keptOnMonitor({qRound(start.left / kTwipsPerPixel), qRound(start.top / kTwipsPerPixel)},
-                      outer.width(), outer.height(), FrameExtents{}, area.width(), area.height());
+        startOnMonitor(area.width(), area.height(), outer.width(), outer.height(), FrameExtents{}, 1.0);
     window.move(area.topLeft() + QPoint(corner.x, corner.y));
 }
 

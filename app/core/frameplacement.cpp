@@ -61,6 +61,14 @@ DevicePoint keptOnMonitor(DevicePoint client, int clientWidth, int clientHeight,
             kept(client.y, clientHeight, frame.top, frame.bottom, monitorHeight)};
 }
 
+DevicePoint startOnMonitor(int monitorWidth, int monitorHeight, int clientWidth, int clientHeight,
+                           FrameExtents frame, double devicePixelRatio)
+{
+    return keptOnMonitor(
+        clientStartPosition(monitorWidth, monitorHeight, clientWidth, clientHeight, frame, devicePixelRatio),
+        clientWidth, clientHeight, frame, monitorWidth, monitorHeight);
+}
+
 std::optional<std::size_t> centringMonitor(const std::vector<Monitor> &monitors, DevicePoint windowScreen)
 {
     if (monitors.empty())

@@ -51,6 +51,12 @@ DevicePoint clientStartPosition(int screenWidth, int screenHeight, int clientWid
 DevicePoint keptOnMonitor(DevicePoint client, int clientWidth, int clientHeight, FrameExtents frame,
                           int monitorWidth, int monitorHeight);
 
+// Where the client area's top-left corner goes at the start on a monitor of `monitorWidth` x `monitorHeight`,
+// relative to its origin: by the formula (clientStartPosition), yet with the whole caption on the monitor
+// (keptOnMonitor). Arguments as clientStartPosition takes them.
+DevicePoint startOnMonitor(int monitorWidth, int monitorHeight, int clientWidth, int clientHeight,
+                           FrameExtents frame, double devicePixelRatio);
+
 // A monitor of an X screen as RandR describes it, in device pixels of the root window.
 struct Monitor
 {

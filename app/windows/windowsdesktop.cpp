@@ -3,16 +3,12 @@
 #include "app/windows/windowsdesktop.h"
 
 #include "app/core/frameplacement.h"
-#include "app/core/windowstartposition.h"
-#include "board/core/twiprect.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
 #include <windows.h>
-
-#include <cmath>
 
 namespace zarnavia {
 
@@ -82,16 +78,11 @@ void WindowsDesktop::placeAtStart(QWidget &window)
         Desktop::placeAtStart(window);
         return;
     }
+    // In the monitor's device pixels, the frame counted in the outer size.
     const RECT &screen = monitor.rcMonitor;
-    const auto twips = [](LONG pixels) { return float(pixels) * float(kTwipsPerPixel); };
-    const StartPosition start =
-        windowStartPosition(twips(screen.right - screen.left), twips(screen.bottom - screen.top),
-                            twips(outer.right - outer.left), twips(outer.bottom - outer.top));
-    // By the formula, yet with the whole caption on the monitor.
-    const DevicePoint corner = keptOnMonitor(
-        {int(std::lround(start.left / kTwipsPerPixel)), int(std::lround(start.top / kTwipsPerPixel))},
-        int(outer.right - outer.left), int(outer.bottom - outer.top), FrameExtents{},
-        int(screen.right - screen.left), int(screen.bottom - screen.top));
+    const DevicePoint corner =
+        startOnMonitor(int(screen.right - screen.left), int(screen.bottom - screen.top),
+                       int(outer.right - outer.left), int(outer.bottom - outer.top), FrameExtents{}, 1.0);
     SetWindowPos(hwnd, nullptr, screen.left + corner.x, screen.top + corner.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

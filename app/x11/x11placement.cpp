@@ -252,10 +252,7 @@ X11Placement::State X11Placement::read() const
     }
     state.position = {translated->dst_x, translated->dst_y};
 
-    // By the formula, yet with the whole caption on the monitor.
-    const DevicePoint corner =
-        keptOnMonitor(clientStartPosition(width, height, clientWidth, clientHeight, state.extents, ratio),
-                      clientWidth, clientHeight, state.extents, width, height);
+    const DevicePoint corner = startOnMonitor(width, height, clientWidth, clientHeight, state.extents, ratio);
     state.target = {monitor.x + corner.x, monitor.y + corner.y};
     return state;
 }
