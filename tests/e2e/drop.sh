@@ -23,12 +23,14 @@ read -r px py < <(xsession_point "$win" bare_board)
 read -r fx fy < <(awk -v x="$px" -v y="$py" 'BEGIN { printf "%d %d\n", x - 16.5, y - 10.25 }')
 xdotool mousemove "$gx" "$gy" mousedown 1 mousemove $((gx + 40)) $((gy - 20)) mousemove $((px - 30)) $((py + 10)) \
     mousemove "$px" "$py"
-# The copy of the flag that shows where it will land, drawn over the board. A window manager that holds the
-# press until it has seen it (mutter, on a loaded machine) hands it on after the moves, so the hand keeps
-# moving a little, as a player's does, until the copy follows.
+# The copy of the flag that shows where it will land, drawn over the board: the cloth's red middle at half
+# opacity (about 224 92 87 over the board's 194 182 173). Only that red counts: mutter, still fading the
+# window in, shows the whole board a shade darker. A window manager that holds the press until it has seen
+# it (mutter, on a loaded machine) hands it on after the moves, so the hand keeps moving a little, as a
+# player's does, until the copy follows.
 copy_is_there() {
     seen=$(xsession_colours $((fx + 18)) $((fy + 14)))
-    [ "$seen" != "194 182 173" ]
+    awk '$1 > 190 && $2 < 140 && $3 < 135 { red = 1 } END { exit !red }' <<<"$seen"
 }
 for _ in $(seq 100); do
     copy_is_there && break
@@ -38,7 +40,7 @@ done
 if ! copy_is_there; then
     import -window root "${E2E_SHOT:-/dev/null}" 2>/dev/null || true
     xdotool mouseup 1
-    xsession_fail "pressed on the flag at ($gx, $gy) and moved to ($px, $py): no copy of the flag follows ($wm)"
+    xsession_fail "pressed on the flag at ($gx, $gy) and moved to ($px, $py): no copy of the flag follows; seen $seen ($wm)"
 fi
 xdotool mouseup 1
 

@@ -156,8 +156,9 @@ gx=$((cx + 148)) gy=$((cy + 449)) px=$((cx + 440)) py=$((cy + 218))
 read -r fx fy < <(awk -v x="$px" -v y="$py" 'BEGIN { printf "%d %d\n", x - 16.5, y - 10.25 }')
 xdotool mousemove "$gx" "$gy" mousedown 1 mousemove $((gx + 40)) $((gy - 20)) mousemove $((px - 30)) $((py + 10)) \
     mousemove "$px" "$py"
+# Until the copy that shows where it will land is there: the cloth's red middle at half opacity over the board.
 for _ in $(seq 100); do
-    [ "$(colour $((fx + 18)) $((fy + 14)))" != "$board" ] && break
+    colour $((fx + 18)) $((fy + 14)) | awk '$1 > 190 && $2 < 140 && $3 < 135 { red = 1 } END { exit !red }' && break
     xdotool mousemove $((px + 1)) "$py" mousemove "$px" "$py"
     sleep 0.1
 done
