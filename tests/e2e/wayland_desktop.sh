@@ -58,6 +58,8 @@ logged_after() {
         weston_log | tail -n +"$(($2 + 1))" | grep -Ec -- "$1" >/dev/null && return 0
         sleep 0.05
     done
+    echo "the game's protocol after line $2, to its last 40 lines:" >&2
+    weston_log | tail -n +"$(($2 + 1))" | tail -n 40 >&2
     weston_fail "the game never logged $1"
 }
 lines() { wc -l <"$WESTON_LOG"; }

@@ -3,8 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a real X server: the window closed by the window manager while a flag is being
 # dragged, inside the window and beyond its edge, ends the game with status 0.
-# While the button is held the game has the pointer, so the close box cannot be clicked; openbox's Alt+F4
-# runs the same Close action as its close box.
+# While the button is held the game has the pointer, so the close box cannot be clicked: the test makes the
+# _NET_CLOSE_WINDOW request for the game's window that a close box makes of the window manager, and openbox
+# sends the game the same WM_DELETE_WINDOW. Not Alt+F4: openbox closes whichever window it then counts as
+# focused, and about once in thirty loaded runs the game's idle, mapped window was never asked to close.
 set -euo pipefail
 game=$1
 . "$(dirname "$0")/../e2e/xsession.sh"
@@ -18,8 +20,8 @@ for where in inside outside; do
     read -r cx cy _ < <(xsession_client "$win")
 
     # The blue flag's cloth, clear of the flags stacked over it, then along the path and over the board. The
-    # game sees the press and the moves before the close that Alt+F4 makes the window manager send, as the
-    # server hands both on in the order they came.
+    # game sees the press and the moves before the close that the window manager sends, as the server hands
+    # both on in the order they came.
     read -r x y < <(xsession_point "$win" blue_flag)
     moves=(mousemove "$x" "$y" mousedown 1)
     for point in "180 420" "260 430" "330 435" "400 440"; do
@@ -29,7 +31,7 @@ for where in inside outside; do
     [ "$where" = outside ] && moves+=(mousemove $((cx + 900)) $((cy + 300)))
     xdotool "${moves[@]}"
     kill -0 "$pid" 2>/dev/null || xsession_fail "the game ended during the drag ($where)"
-    xdotool key alt+F4
+    wmctrl -i -c "$win"
     ended=no
     xsession_wait_exit "$pid" 10 && ended=yes
     xdotool mouseup 1
@@ -37,7 +39,12 @@ for where in inside outside; do
         why="the active window is $(xsession_describe "$(xsession_active)"), the game's is $(xsession_describe "$win"),"
         # Whether the close reached the game (its window gone or unmapped, the program still ending) or not.
         why+=" $(xwininfo -id "$win" 2>/dev/null | sed -n 's/^  Map State: //p' || echo gone); its threads:"
-        why+=" $(for task in /proc/"$pid"/task/*; do printf '%s:%s ' "$(cat "$task/comm")" "$(cut -d' ' -f3 "$task/stat")"; done 2>/dev/null)"
+        why+=" $(for task in /proc/"$pid"/task/*; do printf '%s:%s ' "$(cat "$task/comm")" "$(sed 's/.*) //; s/ .*//' "$task/stat")"; done 2>/dev/null)"
+        # Every window the manager holds, with its program: a window of another program would have the close.
+        why+="; the managed windows:"
+        for client in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
+            why+=" $(xsession_describe "$client") $(xprop -id "$client" _NET_WM_PID 2>/dev/null | sed 's/.*= /pid /')"
+        done
         kill "$pid"
         xsession_fail "closing during the drag ($where) did not end the game; $why"
     fi
