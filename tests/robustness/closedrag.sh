@@ -6,7 +6,7 @@
 # While the button is held the game has the pointer, so the close box cannot be clicked: the test makes the
 # _NET_CLOSE_WINDOW request for the game's window that a close box makes of the window manager, and openbox
 # sends the game the same WM_DELETE_WINDOW. Not Alt+F4: openbox closes whichever window it then counts as
-# focused, and about once in thirty loaded runs the game's idle, mapped window was never asked to close.
+# focused, and about once in thirty runs the window of the game, idle and mapped, was never asked to close.
 set -euo pipefail
 game=$1
 . "$(dirname "$0")/../e2e/xsession.sh"
@@ -39,7 +39,10 @@ for where in inside outside; do
         why="the active window is $(xsession_describe "$(xsession_active)"), the game's is $(xsession_describe "$win"),"
         # Whether the close reached the game (its window gone or unmapped, the program still ending) or not.
         why+=" $(xwininfo -id "$win" 2>/dev/null | sed -n 's/^  Map State: //p' || echo gone); its threads:"
-        why+=" $(for task in /proc/"$pid"/task/*; do printf '%s:%s ' "$(cat "$task/comm")" "$(sed 's/.*) //; s/ .*//' "$task/stat")"; done 2>/dev/null)"
+        for task in /proc/"$pid"/task/*; do
+            # The state follows the name in parentheses, which may hold spaces.
+            why+=" $(cat "$task/comm" 2>/dev/null):$(sed 's/.*) //; s/ .*//' "$task/stat" 2>/dev/null)"
+        done
         # Every window the manager holds, with its program: a window of another program would have the close.
         why+="; the managed windows:"
         for client in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
