@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace zarnavia {
@@ -30,18 +31,17 @@ namespace {
 // The squares' numbers are set at this size, in pixels, in a square 100 units high, and scaled.
 constexpr int kSquareNumberPixels = int(kSquareNumber.height * 100);
 
-// The ratio the scenery is drawn at: `ratio`, yet at most the one at which the picture of the client area,
-// four bytes a device pixel, is as large as the largest image the toolkit makes of a file it reads
-// (QImageReader::allocationLimit, 256 MiB unless the user sets another). The window shows a picture drawn
-// at less than its own ratio scaled up.
-double drawingRatio(double ratio)
+// The largest ratio the scenery is drawn at: the one at which the picture of the client area, four bytes a
+// device pixel, is as large as the largest image the toolkit makes of a file it reads
+// (QImageReader::allocationLimit, 256 MiB unless the user sets another); unbounded where there is no limit.
+// The window shows a picture drawn at less than its own ratio scaled up.
+double largestDrawingRatio()
 {
     const int megabytes = QImageReader::allocationLimit();
     if (megabytes <= 0)
-        return ratio;
+        return std::numeric_limits<double>::infinity();
     const QRect client = toLogicalRect(kClientArea);
-    const double most = std::sqrt(double(megabytes) * 1024 * 1024 / (4.0 * client.width() * client.height()));
-    return std::min(ratio, most);
+    return std::sqrt(double(megabytes) * 1024 * 1024 / (4.0 * client.width() * client.height()));
 }
 
 // Draws one square into `size` (logical pixels) from (0, 0): its fill and its number in `numberFont` (at
@@ -129,7 +129,7 @@ struct Scenery::Panel
     QImage image; // the panel at m_ratio, until it is composed
 };
 
-Scenery::Scenery(double ratio) : m_panels(kPanels.size())
+Scenery::Scenery(double ratio) : m_largestRatio(largestDrawingRatio()), m_panels(kPanels.size())
 {
     auto panel = m_panels.begin();
     for (auto name = kPanelsUnderSquares.rbegin(); name != kPanelsUnderSquares.rend(); ++name)
@@ -152,7 +152,7 @@ Scenery::Scenery(double ratio) : m_panels(kPanels.size())
     for (std::size_t i : byArea)
         if (panelHasTexts(m_panels[i].row->control))
             m_jobs.push_back({Job::Render, i});
-    startRendering(drawingRatio(ratio));
+    startRendering(std::min(ratio, m_largestRatio));
 }
 
 Scenery::~Scenery()
@@ -162,7 +162,7 @@ Scenery::~Scenery()
 
 const QImage &Scenery::picture(double ratio)
 {
-    if (const double drawn = drawingRatio(ratio); drawn != m_ratio)
+    if (const double drawn = std::min(ratio, m_largestRatio); drawn != m_ratio)
         startRendering(drawn);
     if (!m_workers.empty() || !m_composed) {
         renderPending();

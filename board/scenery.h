@@ -40,8 +40,8 @@ public:
 
     // The composed picture at `ratio`, with that device pixel ratio set; rendered again only when the ratio
     // changes. At a ratio so large that the picture would be larger than the toolkit makes any image it
-    // reads (QImageReader::allocationLimit), at the largest ratio within that. Call from the thread that
-    // made the scenery.
+    // reads (QImageReader::allocationLimit, as it was when the scenery was made), at the largest ratio
+    // within that. Call from the thread that made the scenery.
     const QImage &picture(double ratio);
 
 private:
@@ -63,6 +63,7 @@ private:
     QImage transparentImage(const QSize &deviceSize) const;
     QSize clientDeviceSize() const; // at m_ratio
 
+    double m_largestRatio;               // the ratio picture() draws at most, read once
     std::vector<Panel> m_panels;         // bottom up: those under the squares, then the one over them
     std::vector<Job> m_jobs;             // in the order they are taken, the same for every ratio
     std::atomic<std::size_t> m_next{0};  // the next entry of m_jobs
